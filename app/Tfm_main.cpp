@@ -62,6 +62,8 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     ctx_->dvd = dvd_.get();
     ctx_->preview = preview_.get();
     ctx_->dialogs = dialogs_.get();
+    ctx_->fileRows = sources_.get();
+    ctx_->dvdRows = dvd_.get();
 
     // Creation: reset the shared state and fix the transcoder's place.
     state_.CategoryId = -1;

@@ -148,11 +148,14 @@ std::string hexId(int id)
 }
 
 // Scans ffmpeg's messages line by line for the signs of an output that is not complete
-// although ffmpeg ends with 0.
+// although ffmpeg ends with 0, and for a source it could not read (ffmpeg names it first:
+// "file:PATH: No such file or directory", "...: Invalid data found when processing input").
 struct MessageScan {
+    std::string inputUrl;
     std::string line;
     bool trailerFailed = false;
     bool nothingEncoded = false;
+    bool inputFailed = false;
     void feed(const char* data, size_t n)
     {
         for (size_t i = 0; i < n; ++i) {
@@ -162,6 +165,8 @@ struct MessageScan {
                     trailerFailed = true;
                 if (line.find("Output file is empty, nothing was encoded") != std::string::npos)
                     nothingEncoded = true;
+                if (!inputUrl.empty() && line.compare(0, inputUrl.size() + 2, inputUrl + ": ") == 0)
+                    inputFailed = true;
                 line.clear();
             } else if (line.size() < 4096) {
                 line += c;
@@ -288,6 +293,8 @@ int runConversion(const CommandLine& cl)
 
     ProgressReader progress;
     MessageScan scan;
+    if (!dvd)
+        scan.inputUrl = "file:" + cl.input;
     std::vector<uint8_t> chunk;
     size_t chunkPos = 0;
     bool feeding = dvd != nullptr;
@@ -380,7 +387,7 @@ int runConversion(const CommandLine& cl)
     }
     if (WEXITSTATUS(status) != 0) {
         temp.discard();
-        return WEXITSTATUS(status);
+        return scan.inputFailed ? ExitUnreadable : WEXITSTATUS(status);
     }
     if (scan.trailerFailed || scan.nothingEncoded) {
         temp.discard();
