@@ -97,7 +97,7 @@ private slots:
         state_ = std::make_unique<AppState>();
         state_->ExeFileName = "Video Converter";
         prompt_ = std::make_unique<ScriptedPrompt>();
-        ctx_ = std::make_unique<MainContext>(MainContext{*state_, form_, *prompt_, QString()});
+        ctx_ = std::make_unique<MainContext>(MainContext{*state_, form_, *prompt_, QStringLiteral(VC_PROGRAM_DIR "/")});
         time_ = std::make_unique<FakeSkinObject>("play_time");
         bar_ = std::make_unique<FakeSkinObject>("play_bar");
         ctx_->PlayTimeObject = time_.get();
