@@ -98,6 +98,32 @@ QString damage(const QString& path, bool* walked = nullptr)
     return bytes.isEmpty() ? QStringLiteral("it cannot be read") : QString::fromStdString(reason);
 }
 
+QString hexId(int id)
+{
+    return QString::asprintf("0x%02X", id);
+}
+
+// English names of the ISO 639-1 codes found on discs; other codes are shown as they are.
+QString languageName(uint16_t code)
+{
+    static const QHash<QString, QString> names = {
+        {"en", "English"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"},
+        {"nl", "Dutch"}, {"pt", "Portuguese"}, {"sv", "Swedish"}, {"da", "Danish"}, {"no", "Norwegian"},
+        {"fi", "Finnish"}, {"is", "Icelandic"}, {"pl", "Polish"}, {"cs", "Czech"}, {"sk", "Slovak"},
+        {"hu", "Hungarian"}, {"ro", "Romanian"}, {"bg", "Bulgarian"}, {"ru", "Russian"}, {"uk", "Ukrainian"},
+        {"el", "Greek"}, {"tr", "Turkish"}, {"he", "Hebrew"}, {"ar", "Arabic"}, {"hi", "Hindi"},
+        {"th", "Thai"}, {"zh", "Chinese"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"hr", "Croatian"},
+        {"sr", "Serbian"}, {"sl", "Slovenian"}, {"et", "Estonian"}, {"lv", "Latvian"}, {"lt", "Lithuanian"},
+        {"ca", "Catalan"}, {"eu", "Basque"}, {"gl", "Galician"}, {"id", "Indonesian"}, {"ms", "Malay"},
+        {"vi", "Vietnamese"}, {"fa", "Persian"}, {"la", "Latin"}, {"ga", "Irish"}, {"cy", "Welsh"}};
+    const char a = static_cast<char>(code >> 8);
+    const char b = static_cast<char>(code & 0xff);
+    if (a < 'a' || a > 'z' || b < 'a' || b > 'z')
+        return QStringLiteral("Unknown");
+    const QString key = QString(QChar(a)) + QChar(b);
+    return names.value(key, key);
+}
+
 } // namespace
 
 DvdReadIfoReader::DvdReadIfoReader() : d_(std::make_unique<Impl>()) {}

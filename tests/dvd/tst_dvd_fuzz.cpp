@@ -31,9 +31,13 @@ private slots:
         for (int m = 0; m < kMutations; ++m) {
             const int set = 1 + int(random.bounded(2));
             QByteArray ifo = pristine[set - 1];
-            // Half the changes land in the tables (past the information table's first 0x100
-            // bytes, where the pointers and tables are), half anywhere.
-            const qint64 at = m % 2 ? random.bounded(qint64(ifo.size())) : 0xC0 + random.bounded(qint64(ifo.size()) - 0xC0);
+            // A quarter of the changes land anywhere, a quarter among the information table's
+            // pointers to the other tables, half in the program chain table (its count, its
+            // entries and its chains), where the library's walk is longest.
+            const qint64 table = disccopy::ChainTableOffset(ifo);
+            const qint64 at = m % 4 == 0   ? random.bounded(qint64(ifo.size()))
+                              : m % 4 == 1 ? 0xC8 + random.bounded(qint64(0x20))
+                                           : table + random.bounded(qint64(1024));
             char value = char(random.bounded(256));
             if (value == ifo[at])
                 value = char(~value);

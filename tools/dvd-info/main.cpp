@@ -39,11 +39,17 @@ bool scrambled(const QString& ifoPath)
     transcoder::VtsLocator l;
     l.titleSet = dvd::TitleSetNumberText(ifoPath).toInt();
     l.root = QFile::encodeName(dvd::DiscRoot(ifoPath)).toStdString();
-    transcoder::DvdSectorReader reader;
-    std::string error;
-    transcoder::DvdFailure failure = transcoder::DvdFailure::None;
-    return reader.open(l, error, failure) && !reader.readHead(64, 0, {}, error, failure)
-           && failure == transcoder::DvdFailure::Encrypted;
+    // The first 64 sectors (the first is a navigation pack, never scrambled), or fewer when the
+    // title set's VOBs are that short.
+    for (long long end : {63, 0}) {
+        l.end = end;
+        transcoder::DvdSectorReader reader;
+        std::string error;
+        transcoder::DvdFailure failure = transcoder::DvdFailure::None;
+        if (reader.open(l, error, failure))
+            return !reader.readHead(64, 0, {}, error, failure) && failure == transcoder::DvdFailure::Encrypted;
+    }
+    return false;
 }
 
 // --lines: one title set for the window's reader process.
