@@ -32,12 +32,14 @@ private slots:
             const int set = 1 + int(random.bounded(2));
             QByteArray ifo = pristine[set - 1];
             // A quarter of the changes land anywhere, a quarter among the information table's
-            // pointers to the other tables, half in the program chain table (its count, its
-            // entries and its chains), where the library's walk is longest.
+            // pointers to the other tables, a quarter in the program chain table's header and
+            // entries, a quarter in its chains: where the library's walk is longest.
             const qint64 table = disccopy::ChainTableOffset(ifo);
+            const qint64 entries = 8 + 8 * (uchar(ifo[table]) << 8 | uchar(ifo[table + 1]));
             const qint64 at = m % 4 == 0   ? random.bounded(qint64(ifo.size()))
                               : m % 4 == 1 ? 0xC8 + random.bounded(qint64(0x20))
-                                           : table + random.bounded(qint64(1024));
+                              : m % 4 == 2 ? table + random.bounded(entries)
+                                           : table + entries + random.bounded(qint64(1024));
             char value = char(random.bounded(256));
             if (value == ifo[at])
                 value = char(~value);
