@@ -202,7 +202,9 @@ private slots:
         player.SetEventFuntion([&](double pos) {
             last = pos;
             duration = player.property("duration").toDouble();
-            seenAudio = player.property("current-tracks/audio/title");
+            // Read while the tracks play: the audio may end a moment before the last report.
+            if (seenAudio.isEmpty())
+                seenAudio = player.property("current-tracks/audio/title");
             if (pos > 4.0 && seenSubtitle.isEmpty())
                 seenSubtitle = player.property("current-tracks/sub/title");
         });
