@@ -56,6 +56,7 @@ bool Batch::start(JobSource& rows, SettingsSource settings)
     rows_ = &rows;
     settings_ = std::move(settings);
     running_ = true;
+    paused_ = nextWaits_ = preRollWaits_ = false;
     ++batchId_;
     nextRow_ = 0;
     progressBase_ = 0;
@@ -138,6 +139,7 @@ void Batch::onOutput(quint64 id, const QByteArray& chunk)
     if (!seconds)
         return;
     stopPreRoll();
+    preRollWaits_ = false;  // the first time came (output written before a pause)
     if (current_->durationSec > 0)
         showProgress(progress::ProgressUnits(*seconds, progressBase_, current_->durationSec));
     else  // no length known: how far it got, never a made-up percentage
@@ -164,13 +166,18 @@ void Batch::endJob(Outcome outcome, const QString& reason)
     ++(outcome == Outcome::Finished ? tally_.finished : tally_.failed);
     const quint64 batch = batchId_;
     emit jobEnded(row, outcome, reason);
-    if (running_ && batchId_ == batch)  // unless a listener stopped the batch (or began another)
+    if (!running_ || batchId_ != batch)  // a listener stopped the batch (or began another)
+        return;
+    if (paused_)
+        nextWaits_ = true;
+    else
         next();
 }
 
 void Batch::endBatch(bool stopped)
 {
     running_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = false;
     rows_ = nullptr;
     settings_ = nullptr;
     emit batchEnded(stopped);
@@ -239,9 +246,37 @@ void Batch::waitForStopped()
     }
 }
 
+void Batch::pause()
+{
+    if (!running_ || paused_)
+        return;
+    paused_ = true;
+    if (current_ && current_->run)
+        current_->run->pause();
+    preRollWaits_ = preRoll_ && preRoll_->isActive();
+    stopPreRoll();
+}
+
+void Batch::resume()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    if (current_ && current_->run)
+        current_->run->resume();
+    if (preRollWaits_ && current_ && preRoll_)
+        preRoll_->start();
+    preRollWaits_ = false;
+    if (nextWaits_) {
+        nextWaits_ = false;
+        next();
+    }
+}
+
 void Batch::shutdown()
 {
     running_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = false;
     rows_ = nullptr;
     settings_ = nullptr;
     stopRun();

@@ -12,7 +12,8 @@
 // Each job ends once, as finished, failed (with the reason for the user) or stopped; the batch
 // ends once, completed (every row had its turn) or stopped. A stop sends SIGTERM to the running
 // transcoder, which removes its partial output, and SIGKILL to its process group after a grace
-// period: no transcoder outlives a stop, nor the engine.
+// period: no transcoder outlives a stop, nor the engine. A pause stops the transcoder's process
+// group where it is and holds the queue until it resumes.
 #pragma once
 
 #include "convert/Job.h"
@@ -73,8 +74,13 @@ public:
     // Waits up to the grace period for stopped transcoders to end (they may still be removing
     // their output), killing what is left.
     void waitForStopped();
+    // Holds the batch: the running transcoder's process group is stopped (SIGSTOP), the pre-roll
+    // holds, and no job starts until resume(). A stop ends a paused batch as any other.
+    void pause();
+    void resume();
 
     bool isRunning() const { return running_; }
+    bool isPaused() const { return paused_; }
     // The row whose job runs or is being started; -1 between batches.
     int currentRow() const { return current_ ? current_->row : -1; }
     int progressBase() const { return progressBase_; }
@@ -125,6 +131,9 @@ private:
     JobSource* rows_ = nullptr;
     SettingsSource settings_;
     bool running_ = false;
+    bool paused_ = false;
+    bool nextWaits_ = false;       // a job ended while paused: the next starts on resume
+    bool preRollWaits_ = false;    // the pre-roll ran when the batch was paused
     int nextRow_ = 0;
     int progressBase_ = 0;
     int stopGraceMs_ = DefaultStopGraceMs;

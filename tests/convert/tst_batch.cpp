@@ -1,7 +1,7 @@
 // The conversion engine without any widget (QCoreApplication, no Qt Widgets linked), driving the
 // scripted stand-in transcoder: chaining with settings read afresh for each job, a stop during
 // the second of three jobs, jobs that cannot start, a crash and exit codes told as reasons, the
-// batch ending once, and DVD rows and file rows through the same port.
+// batch ending once, DVD rows and file rows through the same port, and a pause.
 #include "convert/Batch.h"
 #include "convert/DvdJob.h"
 #include "tests/convert/StandInProgram.h"
@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -66,6 +68,16 @@ struct Recorder {
     }
     int batchEnds() const { return int(events.filter(QStringLiteral("batch ")).size()); }
 };
+
+// The state letter of a process ("T" when stopped), from /proc.
+QByteArray processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray s = stat.readAll();
+    return s.mid(s.lastIndexOf(')') + 2, 1);
+}
 
 } // namespace
 
@@ -313,6 +325,51 @@ private slots:
         QCOMPARE(none.events, QStringList{"batch completed"});
         QVERIFY(!batch.isRunning());
         QCOMPARE(program->calls().size(), 2);
+    }
+
+    // A pause stops the transcoder with the ffmpeg it started, where they are, and holds the
+    // queue; resume takes both up again.
+    void pauseHoldsTheTranscoderAndTheQueue()
+    {
+        program->jobScript(QStringLiteral("b.avi"), QStringLiteral("child\nprogress 1 6 100\noutput\n"));
+        program->jobScript(QStringLiteral("default"), QStringLiteral("output\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        QFile::remove(rows.sources[0].SourcePath);  // its job fails at once, from the event loop
+        convert::Batch batch;
+        Recorder rec(batch);
+        batch.start(rows, fixedSettings());
+        batch.pause();
+        QVERIFY(batch.isPaused());
+        QTest::qWait(200);
+        QCOMPARE(rec.events, QStringList{"end 0 failed"});  // the next job waits
+        batch.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
+        QTRY_VERIFY(!rec.positions[1].isEmpty());
+        const qint64 pid = program->calls().at(0).pid;
+        const qint64 child = program->children().at(0);
+        batch.pause();
+        QTRY_COMPARE(processState(pid), QByteArray("T"));
+        QTRY_COMPARE(processState(child), QByteArray("T"));
+        const qsizetype seen = rec.positions[1].size();
+        QTest::qWait(400);
+        QVERIFY(rec.positions[1].size() <= seen + 1);  // at most a line written before the pause
+        batch.resume();
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"end 0 failed", "start 1", "end 1 finished", "start 2", "end 2 finished",
+                                          "batch completed"}));
+        QVERIFY(rec.positions[1].contains(6000));
+
+        // Stopping a paused batch ends its transcoder all the same.
+        program->clearCalls();
+        program->jobScript(QStringLiteral("default"), QStringLiteral("child\nstall\n"));
+        batch.start(rows, fixedSettings());
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
+        const qint64 stalled = program->calls().at(0).pid;
+        const qint64 stalledChild = program->children().at(0);
+        batch.pause();
+        batch.stop();
+        QVERIFY(!batch.isPaused());
+        QTRY_VERIFY_WITH_TIMEOUT(!standin::alive(stalled) && !standin::alive(stalledChild), 5000);
     }
 };
 
