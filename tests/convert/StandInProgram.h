@@ -74,6 +74,16 @@ public:
 
     void clearCalls() const { QFile::remove(scripts() + QStringLiteral("/calls.log")); }
 
+    // An empty source file media/NAME beside the program directory; its path.
+    QString source(const QString& name) const
+    {
+        QDir(dir_.path()).mkpath(QStringLiteral("media"));
+        const QString path = root() + QStringLiteral("media/") + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+
 private:
     void write(const QString& file, const QString& text) const
     {

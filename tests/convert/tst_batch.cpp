@@ -87,20 +87,11 @@ class TestBatch : public QObject {
     std::unique_ptr<standin::Program> program;
     QString out;
 
-    QString source(const QString& name)
-    {
-        const QString path = program->root() + QStringLiteral("media/") + name;
-        QDir().mkpath(program->root() + QStringLiteral("media"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        return path;
-    }
-
     FileRows files(const QStringList& names)
     {
         FileRows rows;
         for (const QString& n : names) {
-            rows.sources << Toriginalinfo{source(n), QStringLiteral("640x480"), QStringLiteral("00:00:10"),
+            rows.sources << Toriginalinfo{program->source(n), QStringLiteral("640x480"), QStringLiteral("00:00:10"),
                                           QStringLiteral("800"), QStringLiteral("128")};
             rows.captions << n.left(n.lastIndexOf(u'.'));
         }

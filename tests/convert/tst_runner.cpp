@@ -60,18 +60,9 @@ class TestRunner : public QObject {
     QString out;
     QMap<int, QStringList> statuses;  // every text each row's status showed
 
-    QString source(const QString& name)
-    {
-        const QString path = program->root() + QStringLiteral("media/") + name;
-        QDir().mkpath(program->root() + QStringLiteral("media"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        return path;
-    }
-
     void addRow(const QString& name, const QString& duration = QStringLiteral("00:00:10"))
     {
-        win->addRow({source(name), QStringLiteral("640x480"), duration, QStringLiteral("800"), QStringLiteral("128")},
+        win->addRow({program->source(name), QStringLiteral("640x480"), duration, QStringLiteral("800"), QStringLiteral("128")},
                     name.left(name.lastIndexOf(u'.')));
     }
 

@@ -38,12 +38,15 @@ inline void prepareEnvironment(QTemporaryDir& dir)
 
 } // namespace vctest
 
-#define VC_CORE_TEST_MAIN(TestObject)                                                                                  \
+// main() of a test: the environment first, then the application object App, then the tests.
+#define VC_TEST_MAIN_WITH(App, TestObject)                                                                             \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
         QTemporaryDir vcTestHome;                                                                                      \
         vctest::prepareEnvironment(vcTestHome);                                                                        \
-        QCoreApplication app(argc, argv);                                                                              \
+        App app(argc, argv);                                                                                           \
         TestObject tc;                                                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }
+
+#define VC_CORE_TEST_MAIN(TestObject) VC_TEST_MAIN_WITH(QCoreApplication, TestObject)

@@ -7,12 +7,4 @@
 
 #include <QApplication>
 
-#define VC_TEST_MAIN(TestObject)                                                                                       \
-    int main(int argc, char* argv[])                                                                                   \
-    {                                                                                                                  \
-        QTemporaryDir vcTestHome;                                                                                      \
-        vctest::prepareEnvironment(vcTestHome);                                                                        \
-        QApplication app(argc, argv);                                                                                  \
-        TestObject tc;                                                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
-    }
+#define VC_TEST_MAIN(TestObject) VC_TEST_MAIN_WITH(QApplication, TestObject)
