@@ -29,8 +29,8 @@ const char* const kStreamEntries =
 const char* const kPacketEntries = "packet=stream_index,pts_time,dts_time,duration_time,size,pos";
 // The packet sample: the first seconds of the file, never the whole of a large one.
 const char* const kSampleInterval = "%+6";
-// A raw stream's frames are counted in at most this much of the file (about a fifth of a
-// second of ffprobe's time); a larger file's count is scaled up by its size.
+// A raw stream's frames are counted in at most this much of the file (ffprobe only splits it
+// into packets: about 0.4 s of processor time); a larger file's count is scaled up by its size.
 const long long kFrameCountBytes = 128LL << 20;
 
 // Matroska/WebM seldom carry per-stream rates, and Ogg, RealMedia, ASF and FLV carry nominal

@@ -5,11 +5,15 @@
 //       Describes SOURCE on standard output, lines ending in CR LF:
 //         Input #0, FORMAT:
 //           Duration: HH:MM:SS.xx, bitrate: N kb/s      (no "Duration:" when it is unknown)
-//           Stream #0:0: Video: WxH, CODEC, ..., N kb/s  (size first; cover pictures are not "Video:")
+//           Stream #0:0: Video: WxH, CODEC, ..., N kb/s  (size first, as shown when the picture is
+//                                                        turned; cover pictures are not "Video:")
 //           Stream #0:1: Audio: CODEC, R Hz, LAYOUT, N kb/s
-//       Rates are the streams' true average rates (stream figures, Matroska BPS tags, the
-//       container total less the other streams, else a bounded packet sample). A file that is
-//       not media prints ffprobe's reason and no "bitrate:".
+//       Rates are the streams' true average rates (stream figures unless the container's are
+//       nominal, as Ogg, RealMedia, ASF and FLV headers; Matroska BPS tags; else the packets of
+//       a bounded sample, without the container's own bytes). A raw elementary stream (H.264,
+//       MPEG video, H.263, MJPEG) is timed by counting its frames in its first 128 MiB, scaled
+//       by the file's size beyond. A file that is not media prints ffprobe's reason and no
+//       "bitrate:".
 //   register.dat -y -i INPUT [-r 25 -b N] [-ab N] -ac C [-aspect R] [-t HH:MM:SS] [-s WxH] [-ar N]
 //                [profile arguments...] OUTPUT
 //       Converts INPUT into OUTPUT (always the last argument). Everything between INPUT and
