@@ -6,6 +6,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/tools/RegisterRun.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <signal.h>
@@ -241,6 +242,14 @@ private slots:
             last = s;
         }
         QCOMPARE(last, 2LL);
+        // ffmpeg's closing statistics on standard error (the program reads both) keep to the
+        // same whole-seconds form, and name no temporary file.
+        const QString messages = QString::fromUtf8(r.err);
+        QVERIFY2(messages.contains(QLatin1String("time=")), r.err.constData());
+        const QRegularExpression clock(QStringLiteral("time=(?!\\d+\\.\\d\\d )"));
+        QVERIFY2(!clock.match(messages).hasMatch(), r.err.constData());
+        QVERIFY(!messages.contains(QLatin1String("/proc/self/fd")));
+        QVERIFY(messages.contains(out));
         QCOMPARE(fixtures::probe(out, QStringLiteral("stream=width,height"), QStringLiteral("v:0")),
                  QStringLiteral("320\n240"));
         QVERIFY(qAbs(fixtures::probe(out, QStringLiteral("format=duration")).toDouble() - 2.0) < 0.2);
@@ -352,6 +361,30 @@ private slots:
         QVERIFY2(r.err.contains(reason.toUtf8()), r.err.right(800).constData());
         if (QFileInfo::exists(out))
             QCOMPARE(allEntries(out), QStringList());
+    }
+
+    void fullOutputDisk()
+    {
+        // A small file system of its own for the output folder, filled by the conversion.
+        const QString folder = freshFolder(QStringLiteral("full"));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", folder});
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs for a full disk (needs root): ")
+                             + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {folder}); });
+        const QString out = folder + QStringLiteral("/result.avi");
+        const Run r = run(jobArgs(clip("long.avi"), out, {QStringLiteral("-vcodec"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                                                          QStringLiteral("1")}));
+        QVERIFY(r.normalExit);
+        QVERIFY(r.code != 0);
+        // The last line, which the program shows for the failed row, names the output and why.
+        const QList<QByteArray> lines = r.err.trimmed().split('\n');
+        QCOMPARE(QString::fromUtf8(lines.last()),
+                 QStringLiteral("register.dat: cannot write \"%1\": no space left on the device holding the output folder "
+                                "\"%2\"; the partial output was removed").arg(out, folder));
+        QVERIFY2(!r.err.contains("/proc/self/fd"), r.err.right(800).constData());
+        QCOMPARE(allEntries(folder), QStringList());
     }
 
     void incompleteOutputIsAFailure()

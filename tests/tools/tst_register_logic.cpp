@@ -5,11 +5,13 @@
 #include "convert/ArgSplit.h"
 #include "tools/register/CommandLine.h"
 #include "tools/register/DvdReference.h"
+#include "tools/register/Messages.h"
 #include "tools/register/ProbeReport.h"
 #include "tools/register/Progress.h"
 
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 
 #define RM_BUFFER "-maxrate|4000000|-bufsize|400000"
@@ -260,6 +262,64 @@ private slots:
         QCOMPARE(progressSeconds(more[0]), 3723LL);  // whole seconds, not HH:MM:SS
         QVERIFY(more[1].find("time=0.00 ") != std::string::npos);
         QVERIFY(more[2].find("time=0.00 ") != std::string::npos);
+    }
+
+    void statisticsTime_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");  // "-" when the line is left out
+        QTest::newRow("closing statistics") << "frame=   76 fps=0.0 q=-1.0 Lsize=   181kB time=00:00:03.04 bitrate= 487.6kbits/s"
+                                            << "frame=   76 fps=0.0 q=-1.0 Lsize=   181kB time=3.04 bitrate= 487.6kbits/s";
+        QTest::newRow("hours") << "size=1kB time=01:02:03.45 bitrate=1" << "size=1kB time=3723.45 bitrate=1";
+        QTest::newRow("past 99 hours") << "time=100:00:00.00 bitrate=" << "time=360000.00 bitrate=";
+        QTest::newRow("below zero") << "time=-00:00:00.02 bitrate=N/A" << "time=0.00 bitrate=N/A";
+        QTest::newRow("no time yet") << "frame=0 time=N/A bitrate=N/A speed=N/A" << "-";
+        QTest::newRow("already seconds") << "frame=1 time=4.00 bitrate=1" << "frame=1 time=4.00 bitrate=1";
+        QTest::newRow("no time at all") << "Stream mapping:" << "Stream mapping:";
+    }
+    void statisticsTime()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        const std::optional<std::string> got = reg::wholeSecondsTime(line.toStdString());
+        QCOMPARE(got ? QString::fromStdString(*got) : QStringLiteral("-"), expected);
+    }
+
+    void messageFilter()
+    {
+        // ffmpeg's messages in awkward pieces: the temporary file's name becomes the output's,
+        // the statistics line gets whole seconds, and the write error is noted.
+        const std::string text = "Output #0, avi, to 'file:/proc/self/fd/4':\n"
+                                 "av_interleaved_write_frame(): No space left on device\n"
+                                 "frame=    0 fps=0.0 q=0.0 size=       0kB time=N/A bitrate=N/A speed=N/A    \r"
+                                 "Error writing trailer of file:/proc/self/fd/4: No space left on device\n"
+                                 "frame=   68 fps=0.0 q=1.0 Lsize=     256kB time=00:00:02.84 bitrate= 736.5kbits/s\n"
+                                 "Error closing file /proc/self/fd/4: No space left on device\r\n"
+                                 "Conversion failed!";
+        for (size_t piece : {size_t(1), size_t(7), text.size()}) {
+            reg::MessageFilter filter("file:/proc/self/fd/4", "/v/My Video/a.avi");
+            std::string out;
+            for (size_t i = 0; i < text.size(); i += piece)
+                out += filter.feed(text.data() + i, std::min(piece, text.size() - i));
+            out += filter.flush();
+            QCOMPARE(QString::fromStdString(out),
+                     QStringLiteral("Output #0, avi, to '/v/My Video/a.avi':\n"
+                                    "av_interleaved_write_frame(): No space left on device\n"
+                                    "Error writing trailer of /v/My Video/a.avi: No space left on device\n"
+                                    "frame=   68 fps=0.0 q=1.0 Lsize=     256kB time=2.84 bitrate= 736.5kbits/s\n"
+                                    "Error closing file /v/My Video/a.avi: No space left on device\r\n"
+                                    "Conversion failed!"));
+            QVERIFY(filter.trailerFailed());
+            QCOMPARE(filter.writeError(), ENOSPC);
+        }
+        QCOMPARE(QString::fromStdString(reg::writeFailure(ENOSPC, "/v/My Video/a.avi", "/v/My Video")),
+                 QStringLiteral("cannot write \"/v/My Video/a.avi\": no space left on the device holding the output folder "
+                                "\"/v/My Video\"; the partial output was removed"));
+        reg::MessageFilter quiet("file:/tmp/.a.XXXXXX.avi", "/tmp/a.avi");
+        QCOMPARE(QString::fromStdString(quiet.feed("Input #0, avi, from 'file:/in.avi':\n", 36)),
+                 QStringLiteral("Input #0, avi, from 'file:/in.avi':\n"));
+        QCOMPARE(quiet.writeError(), 0);
+        QVERIFY(!quiet.trailerFailed());
     }
 
     void probeReport_data()

@@ -33,7 +33,9 @@
 //       Standard output carries progress lines ending in CR:
 //         frame=  N fps= F q=Q size=   NkB time=S.ff bitrate=R speed=X
 //       with S whole seconds; ffmpeg's messages and ours ("register.dat: ...") go to standard
-//       error. OUTPUT only ever holds a complete result: ffmpeg writes to an unnamed temporary
+//       error (ffmpeg's naming OUTPUT, not its temporary file, its closing statistics line with
+//       "time=S.ff" too; when the output could not be written for want of space, quota or size,
+//       the last line says so and names OUTPUT). OUTPUT only ever holds a complete result: ffmpeg writes to an unnamed temporary
 //       file in OUTPUT's folder that is linked to OUTPUT at the end; an existing OUTPUT (even
 //       with -y) is never replaced: the result then goes to OUTPUT's name with "_1", "_2", ...
 //
