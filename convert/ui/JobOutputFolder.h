@@ -2,7 +2,7 @@
 // prepared on disk, kept in AppState::OutputFolder and shown in ed_output when it was empty.
 #pragma once
 
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QString>
 
