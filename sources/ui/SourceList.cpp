@@ -85,6 +85,7 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
     QProcess process;
     sources::PrepareEncoderProcess(process, ctx_.programDir);
     QString failure;
+    bool crashed = false;
 
     auto readOutput = [&] {
         while (process.bytesAvailable() > 0)
@@ -96,8 +97,7 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
     });
     connect(&process, &QProcess::finished, &loop, [&](int, QProcess::ExitStatus status) {
         readOutput();
-        if (status == QProcess::CrashExit && failure.isEmpty())
-            failure = QStringLiteral("the converter engine ended abnormally");
+        crashed = status == QProcess::CrashExit;
         probeRunning_ = false;
         loop.quit();
     });
@@ -137,8 +137,13 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
         *reason = failure;
         return false;
     }
+    // However the process ended, its end ends the probe: a report it completed is used as it
+    // stands; the reason below only serves when the report is not enough to add the file.
     const QString said = parser.lastLine();
-    *reason = said.isEmpty() ? QStringLiteral("no video or audio the converter could read") : said;
+    if (crashed)
+        *reason = QStringLiteral("the converter engine ended abnormally");
+    else
+        *reason = said.isEmpty() ? QStringLiteral("no video or audio the converter could read") : said;
     return true;
 }
 
@@ -177,7 +182,7 @@ std::optional<QString> SourceList::OutputSizeText(const quality::Inputs& in, int
 {
     const Toriginalinfo& source = ctx_.state.SourceInfos[row];
     QString bad;
-    const std::optional<int> kbps = quality::TotalKbps(in, source, &bad);
+    const std::optional<qint64> kbps = quality::TotalKbps(in, source, &bad);
     if (!kbps) {
         *error = quality::NotAnIntegerMessage(bad);
         return std::nullopt;
