@@ -40,6 +40,15 @@ std::optional<int> number(const QString& text, QString* error)
     return v;
 }
 
+// Bit/s are kbit/s times 1000: above 32 bits for rates from 2.2 Gbit/s.
+std::optional<qint64> number64(const QString& text, QString* error)
+{
+    const std::optional<qint64> v = sources::ToInt64(text);
+    if (!v && error)
+        *error = quality::NotAnIntegerMessage(text);
+    return v;
+}
+
 QString bitsPerSecond(qint64 kbps)
 {
     return QString::number(kbps * 1000);
@@ -100,7 +109,7 @@ std::optional<QString> BuildVideoRateArg(const quality::Inputs& in, const Torigi
             return v ? std::optional(piece + bitsPerSecond(*v)) : std::nullopt;
         }
         QString bad;
-        const std::optional<int> total = quality::TotalKbps(in, source, &bad);
+        const std::optional<qint64> total = quality::TotalKbps(in, source, &bad);
         if (!total) {
             if (error)
                 *error = quality::NotAnIntegerMessage(bad);
@@ -117,7 +126,7 @@ std::optional<QString> BuildVideoRateArg(const quality::Inputs& in, const Torigi
                 return std::nullopt;
             audio = *a;
         }
-        return piece + bitsPerSecond(qint64(*total) - audio);
+        return piece + bitsPerSecond(*total - audio);
     }
     // Fixed-rate profiles.
     if (in.VideoBitrateLevels[0] == QLatin1String("*"))
@@ -160,7 +169,7 @@ std::optional<QString> BuildSampleRateArg(const quality::Inputs& in, const QStri
 {
     if (audioArg.isEmpty() || catalogue::IsDiscTarget(in.ProfileId))
         return QString();
-    const std::optional<int> n = number(audioArg.mid(5), error);
+    const std::optional<qint64> n = number64(audioArg.mid(5), error);
     if (!n)
         return std::nullopt;
     if (isAmrOutput(in.OutputExtension))

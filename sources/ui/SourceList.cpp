@@ -100,13 +100,15 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
         *reason = QStringLiteral("the converter engine did not answer");
         return false;
     }
-    // Used only when the report gives no bitrate: why, in the transcoder's words when it said.
+    // However the process ended, its end ends the probe: a report it completed is used as it
+    // stands; the reason below only serves when the report is not enough to add the file: what
+    // the exit code stands for, then the transcoder's own words when it said why.
     const QString said = run.errorLine(path);
     if (ending->ok())
         *reason = QStringLiteral("the converter could not tell its bitrate") + (said.isEmpty() ? QString() : QStringLiteral(": ") + said);
     else
         *reason = transcoder::FailureText(*ending, said);
-    return ending->kind == transcoder::Ending::Exited;  // what it printed may still describe the file
+    return ending->kind != transcoder::Ending::NotStarted;
 }
 
 bool SourceList::AddSourceFile(const QString& path)
@@ -144,7 +146,7 @@ std::optional<QString> SourceList::OutputSizeText(const quality::Inputs& in, int
 {
     const Toriginalinfo& source = ctx_.state.SourceInfos[row];
     QString bad;
-    const std::optional<int> kbps = quality::TotalKbps(in, source, &bad);
+    const std::optional<qint64> kbps = quality::TotalKbps(in, source, &bad);
     if (!kbps) {
         *error = quality::NotAnIntegerMessage(bad);
         return std::nullopt;

@@ -175,6 +175,22 @@ private slots:
         QCOMPARE(error, quality::NotAnIntegerMessage(QStringLiteral("6oo")));
     }
 
+    void ratesAtTheIntegerLimit()
+    {
+        // Bit/s of the largest rates a record carries pass 32 bits; the total is not wrapped.
+        Toriginalinfo huge = source();
+        huge.VideoKbps = huge.AudioKbps = QStringLiteral("2147483647");
+        QString error;
+        std::optional<Pieces> p = BuildPieces(inputs(7, GeneralSizes, 0, 5, 5, true), huge, QString(), &error);
+        QVERIFY2(p, qPrintable(error));
+        QCOMPARE(p->VideoRateArg, QStringLiteral(" -r 25 -b 2147483647000"));
+        QCOMPARE(p->AudioRateArg, QStringLiteral(" -ab 2147483647000"));
+        QCOMPARE(p->SampleRateArg, QStringLiteral(" -ar 48000 "));
+        p = BuildPieces(inputs(7, GeneralSizes, 0, 2, 5, true), huge, QString(), &error);
+        QVERIFY2(p, qPrintable(error));
+        QCOMPARE(p->VideoRateArg, QStringLiteral(" -r 25 -b 799000"));  // the total less the source's audio
+    }
+
     void badSourceSize()
     {
         QString error;

@@ -121,6 +121,23 @@ private slots:
             QVERIFY(c == u'\n' || c.category() != QChar::Other_Control);
     }
 
+    void reportThenCrash()
+    {
+        // The end of the process ends the probe however it ended: a complete report counts; a
+        // crash before the "bitrate:" line leaves the file out with the reason.
+        program->probeScript(QStringLiteral("done.avi"),
+                             report(QStringLiteral("00:00:07"), 1000, QStringLiteral("320x240"), 872, 128) + QStringLiteral("crash\n"));
+        program->probeScript(QStringLiteral("cut.avi"), QStringLiteral("say Input #0, avi, from 'x':\\r\\n\ncrash\n"));
+        chooseFiles({touch(QStringLiteral("done.avi")), touch(QStringLiteral("cut.avi"))});
+        list->AddSourceFiles();
+        QCOMPARE(win->rows(), 1);
+        QCOMPARE(win->text(0, lvcol::Name), QStringLiteral("done"));
+        QCOMPARE(win->text(0, lvcol::Time), QStringLiteral("00:00:07"));
+        QCOMPARE(win->state.SourceInfos[0].VideoKbps, QStringLiteral("872"));
+        QCOMPARE(win->prompt.messages.size(), 1);
+        QVERIFY(win->prompt.messages[0].text.contains(media + QStringLiteral("cut.avi (the converter engine ended abnormally)")));
+    }
+
     void otherDirectionUsesTheEditionFilter()
     {
         win->state.SingleFormatMode = false;
