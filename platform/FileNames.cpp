@@ -1,11 +1,15 @@
 #include "platform/FileNames.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
 
+#include <cerrno>
+
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace filenames {
 
@@ -79,6 +83,19 @@ QString forDisplay(const QString& name)
             shown[i] = QChar::ReplacementCharacter;
     }
     return shown;
+}
+
+QString absolutePath(const QString& path)
+{
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    QByteArray cwd(4096, '\0');
+    while (!::getcwd(cwd.data(), cwd.size())) {
+        if (errno != ERANGE)
+            return QDir::cleanPath(QDir::currentPath() + u'/' + path);
+        cwd.resize(cwd.size() * 2);
+    }
+    return QDir::cleanPath(fromBytes(cwd.constData()) + u'/' + path);
 }
 
 QStringList strayEntries(const QString& folder)

@@ -25,6 +25,10 @@ bool hasStrayBytes(const QString& name);
 // The name for a message: each stray byte shown as U+FFFD.
 QString forDisplay(const QString& name);
 
+// `path` made absolute against the working folder, as text that keeps stray bytes (the
+// toolkit's own way passes the name through the system's encoding, which loses them).
+QString absolutePath(const QString& path);
+
 // The entries of `folder` whose names are not valid UTF-8, sorted (a directory listing of the
 // toolkit leaves them out without a word).
 QStringList strayEntries(const QString& folder);

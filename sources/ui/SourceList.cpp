@@ -63,7 +63,7 @@ QString absolutePath(const QString& path)
             && url.path().startsWith(u'/'))
             return filenames::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8()));
     }
-    return QFileInfo(path).absoluteFilePath();
+    return filenames::absolutePath(path);
 }
 
 QString joinPath(const QString& folder, const QString& name)

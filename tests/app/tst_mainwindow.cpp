@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -201,6 +202,7 @@ void TestMainWindow::settingsOnAFullDisk()
     QVERIFY(disk.fill());
     const QByteArray env = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", env); });
     const QString unable = "Unable to write to " + ini;
     ScriptedPrompt prompt;
     {
@@ -214,7 +216,6 @@ void TestMainWindow::settingsOnAFullDisk()
         QCOMPARE(prompt.texts(), (QStringList{unable, unable}));
         QVERIFY(w.close());  // and never traps the user
     }
-    qputenv("XDG_CONFIG_HOME", env);
     QFile f(ini);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), saved);

@@ -212,12 +212,13 @@ private slots:
         QCOMPARE(win->prompt.messages.size(), 1);
         QVERIFY2(win->prompt.messages[0].text.contains(line), qPrintable(win->prompt.messages[0].text));
 
-        // The same file on the command line, as a path and as a file URL.
+        // The same file on the command line: a path, a path in the working folder, a file URL.
         const QString url = QStringLiteral("file://") + QString::fromLatin1(raw.toPercentEncoding("/"));
-        list->AddPaths({filenames::fromBytes(raw), url});
+        QDir::setCurrent(media);
+        list->AddPaths({filenames::fromBytes(raw), filenames::fromBytes("caf\xe9.avi"), url});
         QCOMPARE(win->rows(), 1);
         QCOMPARE(win->prompt.messages.size(), 2);
-        QCOMPARE(win->prompt.messages[1].text.count(line), 2);
+        QCOMPARE(win->prompt.messages[1].text.count(line), 3);
         QCOMPARE(program->calls().size(), 1);  // only the good file was probed
     }
 
