@@ -192,7 +192,6 @@ void TestMainWindow::settingsOnAFullDisk()
 {
     QTemporaryDir dir;
     const QString config = dir.path() + "/config";
-    QVERIFY(QDir().mkpath(config));
     fixtures::FullDisk disk(config);
     if (!disk.mounted())
         QSKIP(qPrintable(disk.reason()));

@@ -158,7 +158,6 @@ void TestPlatform::fullDiskKeepsTheOldFile()
 {
     QTemporaryDir dir;
     const QString mount = dir.path() + "/disk";
-    QVERIFY(QDir().mkpath(mount));
     fixtures::FullDisk disk(mount);
     if (!disk.mounted())
         QSKIP(qPrintable(disk.reason()));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -15,9 +16,10 @@ namespace fixtures {
 
 class FullDisk {
 public:
-    // Mounts an empty tmpfs of `size` (as mount's "size=" option) on the existing folder `dir`.
+    // Makes the folder `dir` and mounts an empty tmpfs of `size` (as mount's "size=" option) on it.
     explicit FullDisk(QString dir, const char* size = "64k") : dir_(std::move(dir))
     {
+        QDir().mkpath(dir_);
         const QByteArray options = QByteArray("size=") + size;
         mounted_ = ::mount("tmpfs", QFile::encodeName(dir_).constData(), "tmpfs", 0, options.constData()) == 0;
         if (!mounted_)
