@@ -1,6 +1,6 @@
 #include "app/Tfm_main.h"
 
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "app/Settings.h"
 #include "convert/ui/ConversionController.h"
 #include "convert/ui/JobOutputFolder.h"
@@ -13,7 +13,7 @@
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
 #include "ui/Dialogs.h"
-#include "ui/MessageBoxPrompt.h"
+#include "ui/base/MessageBoxPrompt.h"
 #include "ui/SkinHost.h"
 
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 // NumberedOutputPath, then CommandLineText/ArgumentList through the runner.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 #include "profiles/Quality.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // give a total bitrate (kbit/s) and an estimated output size. Plain functions of a snapshot.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 #include "profiles/OptionBoxes.h"
 
 #include <QString>

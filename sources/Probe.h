@@ -3,7 +3,7 @@
 // record. Plain functions and one small parser; no process, no widget.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 
 #include <QByteArray>
 #include <QString>

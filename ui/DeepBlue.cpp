@@ -1,6 +1,6 @@
 #include "ui/DeepBlue.h"
 
-#include "tools/artwork/Theme.h"
+#include "face/Theme.h"
 
 namespace deepblue {
 

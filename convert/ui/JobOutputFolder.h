@@ -3,7 +3,7 @@
 // A folder typed into ed_output follows the same rule when the edit ends.
 #pragma once
 
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 
 #include "dvd/DvdListing.h"
 #include "platform/Drives.h"
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // The main window's start-up, layouts, settings files, direction switch and close guard.
 #include "app/Tfm_main.h"
-#include "app/Edition.h"
+#include "core/Edition.h"
 #include "platform/ProgramPaths.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ScriptedPrompt.h"

@@ -1,7 +1,7 @@
 // The skin file and its host: the built skin against the four layouts (names, places beside
 // the controls, pictures per state), broken skin files (one message with file and line, plain
 // face), the facets, and the mouse events the host reports.
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "tests/support/TestMain.h"
 #include "tests/ui/Pictures.h"
 #include "ui/SkinFile.h"

@@ -1,4 +1,4 @@
-#include "dvd/DvdJob.h"
+#include "convert/DvdJob.h"
 
 #include "convert/CommandBuilder.h"
 
