@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 
 namespace command {
 namespace {
@@ -266,12 +267,29 @@ bool PathTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-QString NumberedOutputPath(const QString& folder, const QString& firstName, const QString& stem,
+QString FitFileName(const QString& stem, const QString& ending, int maxBytes)
+{
+    const qsizetype room = maxBytes - ending.toUtf8().size();
+    if (stem.toUtf8().size() <= room)
+        return stem + ending;
+    // Cut at the last character boundary that leaves room: a letter with its accents, or an
+    // emoji sequence, stays whole or goes whole.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype cut = 0;
+    for (qsizetype at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary()) {
+        if (QStringView(stem).left(at).toUtf8().size() > room)
+            break;
+        cut = at;
+    }
+    return stem.left(cut) + ending;
+}
+
+QString NumberedOutputPath(const QString& folder, const QString& firstStem, const QString& stem,
                            const QString& extension, const std::function<bool(const QString&)>& exists)
 {
-    QString path = folder + firstName;
+    QString path = folder + FitFileName(firstStem, extension);
     for (int n = 1; exists(path); ++n)
-        path = folder + stem + u'_' + QString::number(n) + extension;
+        path = folder + FitFileName(stem, u'_' + QString::number(n) + extension);
     return path;
 }
 
@@ -279,7 +297,7 @@ QString FileOutputPath(const QString& folder, const QString& sourcePath, const Q
                        const QString& extension, const std::function<bool(const QString&)>& exists)
 {
     const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-    return NumberedOutputPath(folder, sources::CaptionOf(name) + extension, caption, extension, exists);
+    return NumberedOutputPath(folder, sources::CaptionOf(name), caption, extension, exists);
 }
 
 std::optional<intputrec> BuildFileJob(const FileJobInputs& in, QString* error,
