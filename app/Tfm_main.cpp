@@ -3,7 +3,6 @@
 #include "core/Layout.h"
 #include "app/Settings.h"
 #include "convert/ui/ConversionController.h"
-#include "convert/ui/JobOutputFolder.h"
 #include "dvd/ui/DvdController.h"
 #include "platform/ProgramPaths.h"
 #include "preview/ui/PreviewController.h"
@@ -13,6 +12,7 @@
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
 #include "ui/Dialogs.h"
+#include "ui/base/JobSettings.h"
 #include "ui/base/MessageBoxPrompt.h"
 #include "ui/SkinHost.h"
 
@@ -63,6 +63,8 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     ctx_->dvd = dvd_.get();
     ctx_->preview = preview_.get();
     ctx_->dialogs = dialogs_.get();
+    ctx_->fileRows = sources_.get();
+    ctx_->dvdRows = dvd_.get();
 
     // Creation: reset the shared state and fix the transcoder's place.
     state_.CategoryId = -1;

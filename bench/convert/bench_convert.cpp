@@ -3,6 +3,7 @@
 // through the runner against the same five ffmpeg commands run directly (target: at most
 // 1.05x). The ffmpeg commands are recorded by a wrapper named in VC_FFMPEG, then replayed.
 #include "convert/ui/ConversionController.h"
+#include "sources/ui/SourceList.h"
 #include "profiles/ProfileFile.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/Fixtures.h"
@@ -88,6 +89,8 @@ Batch runBatch(const QStringList& clips, const QString& out, const QString& enco
     for (const QString& c : clips)
         win.addRow({c, QStringLiteral("640x480"), QStringLiteral("00:00:10"), QStringLiteral("1000"), QStringLiteral("128")},
                    QFileInfo(c).completeBaseName());
+    SourceList list(*win.ctx);
+    win.ctx->fileRows = &list;
     ConversionController conv(*win.ctx);
     Batch b;
     QElapsedTimer gap;
