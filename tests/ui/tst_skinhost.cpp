@@ -2,6 +2,7 @@
 // the controls, pictures per state), broken skin files (one message with file and line, plain
 // face), the facets, and the mouse events the host reports.
 #include "core/Layout.h"
+#include "face/Layouts.h"
 #include "tests/support/TestMain.h"
 #include "tests/ui/Pictures.h"
 #include "ui/SkinFile.h"
@@ -24,32 +25,20 @@ const QStringList Common = {"title", "caption", "minimize", "close", "settings",
 const QStringList FileOnly = {"file", "openfiles", "openfolder"};
 const QStringList DvdOnly = {"dvdfile", "dvdopen", "ifoopen", "chapter", "cutter", "audio", "subtitle"};
 
-QRect place(const Placement& p, int w, int h)
-{
-    return QRect(p.left, p.top, p.width.value_or(w), p.height.value_or(h));
-}
-
 // The controls the layout puts on the face (the picker drops over it and is left out).
 QList<std::pair<QString, QRect>> controls(bool dvd, bool vemra)
 {
-    using namespace designed;
-    const EditionLayout l = LayoutFor(dvd, vemra);
-    QList<std::pair<QString, QRect>> c = {
-        {"lv", place(l.lv, lvWidth, lvHeight)},
-        {"ed_output", place(l.ed_output, editWidth, editHeight)},
-        {"Panel1", place(l.Panel1, panel1Size, panel1Size)},
-        {"cb_channel", place(l.cb_channel, comboWidth, comboHeight)},
-        {"cb_size", place(l.cb_size, comboWidth, comboHeight)},
-        {"cb_videobitrate", place(l.cb_videobitrate, comboWidth, comboHeight)},
-        {"cb_audiobitrate", place(l.cb_audiobitrate, comboWidth, comboHeight)},
-        {"pl_play", place(l.pl_play, playWidth, playHeight)},
-        {"ProgressBar1", place(l.ProgressBar1, progressWidth, progressHeight)},
+    const face::Controls& c = face::LayoutOf(dvd, vemra).controls;
+    QList<std::pair<QString, QRect>> list = {
+        {"lv", c.lv}, {"ed_output", c.ed_output}, {"Panel1", c.Panel1}, {"cb_channel", c.cb_channel},
+        {"cb_size", c.cb_size}, {"cb_videobitrate", c.cb_videobitrate}, {"cb_audiobitrate", c.cb_audiobitrate},
+        {"pl_play", c.pl_play}, {"ProgressBar1", c.ProgressBar1},
     };
-    if (l.streamBoxesShown) {
-        c.append({"cb_audio", place(l.cb_audio, comboWidth, comboHeight)});
-        c.append({"cb_subtitle", place(l.cb_subtitle, comboWidth, comboHeight)});
+    if (LayoutFor(dvd, vemra).streamBoxesShown) {
+        list.append({"cb_audio", c.cb_audio});
+        list.append({"cb_subtitle", c.cb_subtitle});
     }
-    return c;
+    return list;
 }
 
 void write(const QString& path, const QByteArray& bytes)
