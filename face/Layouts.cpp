@@ -250,14 +250,6 @@ const Controls& DesignedControls()
     return c;
 }
 
-const Object* Layout::object(const QString& objectName) const
-{
-    for (const Object& o : objects)
-        if (!o.name.isEmpty() && o.name == objectName)
-            return &o;
-    return nullptr;
-}
-
 const Layout& LayoutOf(bool dvd, bool vemra)
 {
     static const std::array<Layout, 4> layouts = {build(false, false), build(false, true), build(true, false), build(true, true)};

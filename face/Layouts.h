@@ -101,9 +101,6 @@ struct Layout {
     QRect optionsPanel;   // around the option boxes
     QRect playerPanel;    // around the preview
     QRect statusBar;      // around the hint line
-
-    // The named object, or nullptr.
-    const Object* object(const QString& name) const;
 };
 
 // The layout of an edition and brand; LayoutFor and SkinLayoutName (core/Layout.h) tell the rules.
