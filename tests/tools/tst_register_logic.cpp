@@ -1,10 +1,9 @@
 // The transcoder's computing parts as tables: its command-line forms, the translation and
-// snapping of output options, "vts://" references, the programme-stream scan, progress lines
-// and the probe report built from ffprobe text.
+// snapping of output options, progress lines and the probe report built from ffprobe text.
+// (Its "vts://" inputs and their sectors: tests/transcoder.)
 #include "tests/support/TestMain.h"
 #include "convert/ArgSplit.h"
 #include "tools/register/CommandLine.h"
-#include "tools/register/DvdReference.h"
 #include "tools/register/ProbeReport.h"
 #include "tools/register/Progress.h"
 
@@ -34,22 +33,6 @@ long long progressSeconds(const std::string& line)
     if (dot == std::string::npos || dot > b)
         return 0;
     return std::stoll(line.substr(t + 5, dot - t - 5));
-}
-
-// One 2048-byte MPEG-2 pack holding one PES packet of `sid` (substream `sub` for 0xBD).
-std::vector<uint8_t> sector(int sid, int sub, bool scrambled)
-{
-    std::vector<uint8_t> s(2048, 0xFF);
-    const uint8_t pack[14] = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0x01, 0x89, 0xC3, 0xF8};
-    std::memcpy(s.data(), pack, 14);
-    size_t p = 14;
-    const size_t len = 2048 - p - 6;
-    const uint8_t pes[9] = {0, 0, 1, static_cast<uint8_t>(sid), static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(len & 0xFF),
-                            static_cast<uint8_t>(scrambled ? 0x90 : 0x80), 0, 0};
-    std::memcpy(s.data() + p, pes, 9);
-    if (sid == 0xBD)
-        s[p + 9] = static_cast<uint8_t>(sub);
-    return s;
 }
 
 } // namespace
@@ -177,65 +160,6 @@ private slots:
         const reg::OutputPlan plan = reg::planOutput(argsplit::Split(options.toStdString()), output.toStdString());
         QTEST(joined(plan.options), "expected");
         QTEST(QString::fromStdString(plan.muxer), "muxer");
-    }
-
-    void dvdReferences_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<int>("vts");
-        QTest::addColumn<qlonglong>("start");
-        QTest::addColumn<qlonglong>("end");
-        QTest::addColumn<int>("audio");
-        QTest::addColumn<int>("sub");
-        QTest::addColumn<QString>("root");
-        QTest::newRow("title") << "vts://01*0*4242*0x80*0*//media/dvd" << true << 1 << 0LL << 4242LL << 0x80 << 0 << "/media/dvd";
-        QTest::newRow("chapter") << "vts://02*100*200*0xC1*0x21*//d/My DVD" << true << 2 << 100LL << 200LL << 0xC1 << 0x21
-                                 << "/d/My DVD";
-        QTest::newRow("no audio, empty root") << "vts://01*5*5*0*0*/" << true << 1 << 5LL << 5LL << 0 << 0 << "";
-        QTest::newRow("upper-case hex") << "vts://01*0*1*0X8A*0X3F*//r" << true << 1 << 0LL << 1LL << 0x8A << 0x3F << "/r";
-        for (const char* bad : {"vts://01*0*10*0x80*/r", "vts://01*0*10*0x80*0*r", "vts://xx*0*10*0x80*0*//r",
-                                "vts://00*0*10*0x80*0*//r", "vts://01*-5*10*0x80*0*//r", "vts://01*0*1e3*0x80*0*//r",
-                                "vts://01*20*10*0x80*0*//r", "vts://01*0*10*80*0*//r", "vts://01*0*10*0xZZ*0*//r",
-                                "vts://01*0*10*0x20*0*//r", "vts://01*0*10*0x80*0x80*//r", "vts:/01*0*10*0x80*0*//r"})
-            QTest::newRow(bad) << bad << false << 0 << 0LL << 0LL << 0 << 0 << "";
-    }
-    void dvdReferences()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, ok);
-        std::string error;
-        const auto ref = reg::parseDvdReference(text.toStdString(), error);
-        QCOMPARE(ref.has_value(), ok);
-        if (!ok) {
-            QVERIFY(!error.empty());
-            QVERIFY(error.find('\n') == std::string::npos);
-            return;
-        }
-        QTEST(ref->titleSet, "vts");
-        QTEST(static_cast<qlonglong>(ref->start), "start");
-        QTEST(static_cast<qlonglong>(ref->end), "end");
-        QTEST(ref->audioId, "audio");
-        QTEST(ref->subpictureId, "sub");
-        QTEST(QString::fromStdString(ref->root), "root");
-    }
-
-    void streamScan()
-    {
-        QCOMPARE(reg::ffmpegStreamId(0x80), 0x80);
-        QCOMPARE(reg::ffmpegStreamId(0xC0), 0x1C0);
-        QCOMPARE(reg::ffmpegStreamId(0x20), 0x20);
-        std::vector<uint8_t> buf;
-        for (auto s : {sector(0xE0, 0, false), sector(0xBD, 0x80, false), sector(0xC0, 0, false), sector(0xBD, 0x21, false)})
-            buf.insert(buf.end(), s.begin(), s.end());
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0x80), 2048LL + 14);
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0xC0), 2 * 2048LL + 14);
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0x21), 3 * 2048LL + 14);
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0x20), -1LL);
-        QVERIFY(!reg::anyScrambled(buf.data(), buf.size()));
-        const auto enc = sector(0xE0, 0, true);
-        buf.insert(buf.end(), enc.begin(), enc.end());
-        QVERIFY(reg::anyScrambled(buf.data(), buf.size()));
     }
 
     void progressLines()

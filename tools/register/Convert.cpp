@@ -6,10 +6,10 @@
 // the result then goes to the first free "NAME_n.EXT".
 #include "tools/register/Jobs.h"
 
-#include "tools/register/DvdReference.h"
-#include "tools/register/DvdSource.h"
 #include "tools/register/Process.h"
 #include "tools/register/Progress.h"
+#include "transcoder/DvdSectorReader.h"
+#include "transcoder/MpegPs.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -170,6 +170,17 @@ struct MessageScan {
     }
 };
 
+// An unreadable DVD input's exit code.
+int dvdExitCode(transcoder::DvdFailure failure)
+{
+    switch (failure) {
+    case transcoder::DvdFailure::ReadError: return ExitDvdRead;
+    case transcoder::DvdFailure::Encrypted: return ExitEncrypted;
+    case transcoder::DvdFailure::Stopped: return ExitStopped;
+    default: return ExitBadReference;
+    }
+}
+
 } // namespace
 
 int runConversion(const CommandLine& cl)
@@ -181,21 +192,23 @@ int runConversion(const CommandLine& cl)
     }
     OutputPlan plan = planOutput(cl.outputOptions, cl.output);
 
-    std::unique_ptr<DvdSource> dvd;
-    DvdReference ref;
-    if (isDvdReference(cl.input)) {
+    std::unique_ptr<transcoder::DvdSectorReader> dvd;
+    transcoder::VtsLocator ref;
+    if (transcoder::IsVtsLocator(cl.input)) {
         std::string error;
-        auto parsed = parseDvdReference(cl.input, error);
+        auto parsed = transcoder::ParseVtsLocator(cl.input, error);
         if (!parsed) {
             say(error);
             return ExitBadReference;
         }
         ref = *parsed;
-        dvd = std::make_unique<DvdSource>();
-        int code = 0;
-        if (!dvd->open(ref, error, code)) {
+        dvd = std::make_unique<transcoder::DvdSectorReader>();
+        transcoder::DvdFailure failure = transcoder::DvdFailure::None;
+        // 32 MB kept while looking ahead; 1 GB at most searched for a late first packet.
+        if (!dvd->open(ref, error, failure)
+            || !dvd->readHead(16384, 524288, [] { return stopSignal() != 0; }, error, failure)) {
             say(error);
-            return code;
+            return dvdExitCode(failure);
         }
     }
 
@@ -224,8 +237,8 @@ int runConversion(const CommandLine& cl)
         if (needed > 0)
             args.insert(args.end(), {"-analyzeduration", "100000000000"});
         const bool burn = ref.subpictureId && dvd->firstPacket(ref.subpictureId) >= 0;
-        if (burn && !dvd->palette().empty())
-            args.insert(args.end(), {"-palette", dvd->palette()});
+        if (burn && dvd->hasPalette())
+            args.insert(args.end(), {"-palette", transcoder::PaletteOption(dvd->palette())});
         args.insert(args.end(), {"-i", "pipe:0"});
         const bool unknownMuxer = plan.videoEncoder.empty() && plan.audioEncoder.empty();
         if (!plan.noVideo && (!plan.videoEncoder.empty() || unknownMuxer)) {
@@ -243,7 +256,7 @@ int runConversion(const CommandLine& cl)
                     }
                 }
                 args.insert(args.end(), {"-filter_complex",
-                                         "[0:v:0][0:#" + hexId(ffmpegStreamId(ref.subpictureId)) + "]overlay=eof_action=pass"
+                                         "[0:v:0][0:#" + hexId(transcoder::ffmpegStreamId(ref.subpictureId)) + "]overlay=eof_action=pass"
                                              + videoFilter + "[burned]",
                                          "-map", "[burned]"});
             } else {
@@ -255,7 +268,7 @@ int runConversion(const CommandLine& cl)
                 + std::to_string(ref.end) + "; nothing is burned in");
         if (ref.audioId && !plan.noAudio && (!plan.audioEncoder.empty() || unknownMuxer)) {
             if (dvd->firstPacket(ref.audioId) >= 0)
-                args.insert(args.end(), {"-map", "0:#" + hexId(ffmpegStreamId(ref.audioId))});
+                args.insert(args.end(), {"-map", "0:#" + hexId(transcoder::ffmpegStreamId(ref.audioId))});
             else
                 say("audio stream " + hexId(ref.audioId) + " has no packet in sectors " + std::to_string(ref.start)
                     + " to " + std::to_string(ref.end) + "; the output has no audio");

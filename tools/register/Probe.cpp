@@ -3,9 +3,9 @@
 // only when a reported rate is still unknown, then our report on standard output.
 #include "tools/register/Jobs.h"
 
-#include "tools/register/DvdReference.h"
 #include "tools/register/ProbeReport.h"
 #include "tools/register/Process.h"
+#include "transcoder/VtsLocator.h"
 
 #include <cerrno>
 #include <cstring>
@@ -117,7 +117,7 @@ std::string userMessages(std::string text, const std::string& url, const std::st
 
 int runProbe(const std::string& source)
 {
-    if (isDvdReference(source)) {
+    if (transcoder::IsVtsLocator(source)) {
         say("describing a DVD reference is not supported; describe a file");
         return ExitUsage;
     }
