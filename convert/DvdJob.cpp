@@ -26,7 +26,7 @@ QString DvdOutputPath(const QString& folder, const QString& caption, const QStri
     int lead = 0;
     while (lead < caption.size() && caption[lead] == QLatin1Char(' '))
         ++lead;
-    return command::NumberedOutputPath(folder, caption.mid(lead) + extension, caption, extension, exists);
+    return command::NumberedOutputPath(folder, caption.mid(lead), caption, extension, exists);
 }
 
 } // namespace dvd

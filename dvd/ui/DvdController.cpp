@@ -193,7 +193,7 @@ void DvdController::showRows()
         source.DurationText = dvd::SecondsToHms(row.seconds);
         ctx_.state.SourceInfos.append(source);
         QString bad;
-        const std::optional<int> kbps = quality::TotalKbps(in, source, &bad);
+        const std::optional<qint64> kbps = quality::TotalKbps(in, source, &bad);
         if (!kbps && sizeError.isEmpty())
             sizeError = quality::NotAnIntegerMessage(bad);
         auto* item = new QTreeWidgetItem(QStringList{row.caption, row.frameSize, source.DurationText,

@@ -6,6 +6,7 @@
 // the result then goes to the first free "NAME_n.EXT".
 #include "tools/register/Jobs.h"
 
+#include "tools/register/Messages.h"
 #include "tools/register/Process.h"
 #include "tools/register/Progress.h"
 #include "transcoder/DvdSectorReader.h"
@@ -147,29 +148,6 @@ std::string hexId(int id)
     return buf;
 }
 
-// Scans ffmpeg's messages line by line for the signs of an output that is not complete
-// although ffmpeg ends with 0.
-struct MessageScan {
-    std::string line;
-    bool trailerFailed = false;
-    bool nothingEncoded = false;
-    void feed(const char* data, size_t n)
-    {
-        for (size_t i = 0; i < n; ++i) {
-            const char c = data[i];
-            if (c == '\n' || c == '\r') {
-                if (line.find("Error writing trailer") != std::string::npos)
-                    trailerFailed = true;
-                if (line.find("Output file is empty, nothing was encoded") != std::string::npos)
-                    nothingEncoded = true;
-                line.clear();
-            } else if (line.size() < 4096) {
-                line += c;
-            }
-        }
-    }
-};
-
 // An unreadable DVD input's exit code.
 int dvdExitCode(transcoder::DvdFailure failure)
 {
@@ -300,7 +278,7 @@ int runConversion(const CommandLine& cl)
         fcntl(child.in, F_SETFL, fcntl(child.in, F_GETFL) | O_NONBLOCK);
 
     ProgressReader progress;
-    MessageScan scan;
+    MessageFilter messages(temp.url, cl.output);
     std::vector<uint8_t> chunk;
     size_t chunkPos = 0;
     bool feeding = dvd != nullptr;
@@ -328,8 +306,8 @@ int runConversion(const CommandLine& cl)
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = read(child.err, buf, sizeof buf);
             if (n > 0) {
-                writeAll(2, buf, static_cast<size_t>(n));
-                scan.feed(buf, static_cast<size_t>(n));
+                const std::string text = messages.feed(buf, static_cast<size_t>(n));
+                writeAll(2, text.data(), text.size());
             } else if (n == 0 || errno != EINTR) {
                 errOpen = false;
             }
@@ -370,6 +348,8 @@ int runConversion(const CommandLine& cl)
             }
         }
     }
+    const std::string rest = messages.flush();
+    writeAll(2, rest.data(), rest.size());
     if (failure)
         return stopNow(failure);
     if (child.in >= 0)
@@ -391,14 +371,21 @@ int runConversion(const CommandLine& cl)
         say("ffmpeg was killed by signal " + std::to_string(WTERMSIG(status)) + "; the partial output was removed");
         return ExitCrashed;
     }
+    // The last line is what the program shows for a failed job: say why the output could not
+    // be written when ffmpeg said so.
     if (WEXITSTATUS(status) != 0) {
         temp.discard();
+        if (messages.writeError())
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
         return WEXITSTATUS(status);
     }
-    if (scan.trailerFailed || scan.nothingEncoded) {
+    if (messages.trailerFailed() || messages.nothingEncoded()) {
         temp.discard();
-        say(scan.trailerFailed ? "ffmpeg could not finish the output (error writing trailer); the partial output was removed"
-                               : "ffmpeg encoded nothing; no output was written");
+        if (messages.writeError())
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
+        else
+            say(messages.trailerFailed() ? "ffmpeg could not finish the output (error writing trailer); the partial output was removed"
+                                         : "ffmpeg encoded nothing; no output was written");
         return ExitIncomplete;
     }
     const std::string written = publish(temp, cl.output, error);
