@@ -1,6 +1,7 @@
 #include "app/Tfm_main.h"
 
 #include "core/Layout.h"
+#include "face/Layouts.h"
 #include "app/Settings.h"
 #include "convert/ui/ConversionController.h"
 #include "dvd/ui/DvdController.h"
@@ -149,10 +150,11 @@ void Tfm_main::firstShow()
 
 void Tfm_main::ApplyEditionLayout()
 {
-    const EditionLayout l = LayoutFor(ctx_->isDvdEdition(), ctx_->isVemraBrand());
-    skin_->applyLayout(SkinLayoutName(ctx_->isDvdEdition(), ctx_->isVemraBrand()));
-    state_.GroupPanelOffset = l.GroupPanelOffset;
-    placeControls(form_, l);
+    const bool dvd = ctx_->isDvdEdition(), vemra = ctx_->isVemraBrand();
+    const EditionLayout rules = LayoutFor(dvd, vemra);
+    skin_->applyLayout(SkinLayoutName(dvd, vemra));
+    state_.GroupPanelOffset = rules.GroupPanelOffset;
+    placeControls(form_, face::LayoutOf(dvd, vemra).controls, rules);
 }
 
 void Tfm_main::ChangeDirection(int index)
