@@ -52,8 +52,13 @@ struct FormDef {
 };
 
 // Reads `formName` from the skin file at `path`. Pictures are named relative to the file's
-// folder. On failure returns nothing and sets `error` to one message naming the file and,
-// where there is one, the line.
-std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error);
+// folder; on a screen of `devicePixelRatio` above 1 their double-size variants are read where
+// the skin has them (ui/base/Pictures.h). On failure returns nothing and sets `error` to one
+// message naming the file and, where there is one, the line.
+std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error,
+                                    qreal devicePixelRatio = 1);
+
+// A picture's size where it is placed (a double-size picture counts half its pixels).
+QSize placedSize(const QImage& picture);
 
 } // namespace skin

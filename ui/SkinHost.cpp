@@ -1,5 +1,7 @@
 #include "ui/SkinHost.h"
 
+#include "ui/base/Elide.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -121,7 +123,7 @@ void SkinHost::usePlainFace()
 
 bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* error)
 {
-    std::optional<skin::FormDef> form = skin::readSkinForm(path, formName, error);
+    std::optional<skin::FormDef> form = skin::readSkinForm(path, formName, error, devicePixelRatioF());
     hovered_ = pressed_ = -1;
     if (!form) {
         loaded_ = false;
@@ -257,11 +259,37 @@ void SkinHost::followSlider(int x)
     if (pressed_ < 0)
         return;
     const ObjectDef& o = layout().objects[pressed_];
-    const int span = o.rect.width() - o.thumb.width();
-    const int offset = x - o.rect.left() - o.thumb.width() / 2;
+    const int thumb = skin::placedSize(o.thumb).width();
+    const int span = o.rect.width() - thumb;
+    const int offset = x - o.rect.left() - thumb / 2;
     Handle* h = handle(o.name);
     h->setPosition(span > 0 ? int((qint64(offset) * 10000 + span / 2) / span) : 0);
     h->redraw();
+}
+
+QFont SkinHost::fontOf(const ObjectDef& o)
+{
+    QFont font(o.fontFamily);
+    font.setPixelSize(qRound(o.fontSize));
+    font.setBold(o.bold);
+    return font;
+}
+
+QString SkinHost::shown(const ObjectDef& o, const QString& text)
+{
+    return elide::keepingEnd(text, QFontMetrics(fontOf(o)), o.rect.width());
+}
+
+QString SkinHost::shownText(const QString& name, const QString& text) const
+{
+    const ObjectDef* o = objectDef(name);
+    return o ? shown(*o, text) : text;
+}
+
+QFont SkinHost::textFont(const QString& name) const
+{
+    const ObjectDef* o = objectDef(name);
+    return o ? fontOf(*o) : QFont();
 }
 
 void SkinHost::paintEvent(QPaintEvent* event)
@@ -288,21 +316,18 @@ void SkinHost::paintEvent(QPaintEvent* event)
             break;
         }
         case ObjectType::Text: {
-            QFont font(o.fontFamily);
-            font.setPixelSize(qRound(o.fontSize));
-            font.setBold(o.bold);
-            p.setFont(font);
+            p.setFont(fontOf(o));
             p.setPen(o.color);
-            const QString shown = QFontMetrics(font).elidedText(h->text_, Qt::ElideRight, o.rect.width());
-            p.drawText(o.rect, int(o.align), shown);
+            p.drawText(o.rect, int(o.align), shown(o, h->text_));
             break;
         }
         case ObjectType::Slider: {
             p.drawImage(o.rect.topLeft(), o.track);
             const QImage& thumb = (i == hovered_ || (i == pressed_ && trackingSlider_)) ? o.thumbHover : o.thumb;
-            const int span = o.rect.width() - thumb.width();
+            const QSize size = skin::placedSize(thumb);
+            const int span = o.rect.width() - size.width();
             const int x = o.rect.left() + int((qint64(h->position_) * span + 5000) / 10000);
-            p.drawImage(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2, thumb);
+            p.drawImage(QPoint(x, o.rect.top() + (o.rect.height() - size.height()) / 2), thumb);
             break;
         }
         case ObjectType::Area:

@@ -1,5 +1,7 @@
 #include "profiles/ui/Picker.h"
 
+#include "ui/base/Pictures.h"
+
 #include "profiles/ui/PictureButton.h"
 
 #include <QEvent>
@@ -137,8 +139,9 @@ void Picker::showStatic(PictureButton* target, const QString& relativePath)
 
 QVariant Picker::loadPicture(const QString& path)
 {
-    // Read through QImage: QPixmap's loader would answer repeated loads from its cache.
-    const QImage image(path);
+    // Read through QImage: QPixmap's loader would answer repeated loads from its cache. The
+    // set for the window's screen: double-size pictures on a high-density one.
+    const QImage image = pictures::read(path, ctx_.form.window ? ctx_.form.window->devicePixelRatioF() : 1.0);
     if (image.isNull())
         return {};
     return QVariant::fromValue(QPixmap::fromImage(image));

@@ -1,7 +1,12 @@
 // The artwork generator's parts. Each draws its pictures below the program directory `out`
 // (with a trailing "/") and returns false after printing what went wrong.
+//
+// Every picture is drawn twice: at the size the program places it, and at twice that size for
+// screens of device pixel ratio 2, saved as "name@2x.ext" beside "name.ext". Both come from
+// the same drawing code: the larger canvas carries the ratio, so the painter scales.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace artwork {
@@ -10,5 +15,31 @@ bool drawCategoryIcons(const QString& out); // images/main/1.bmp .. 14.bmp
 bool drawSkin(const QString& out);          // skn.skn and the face's pictures
 bool drawPicker(const QString& out);        // images/main/general|move, images/sub/general|move
 bool drawIcons(const QString& out);         // desktop icons at several sizes
+
+inline constexpr int Scales[] = {1, 2};
+
+// "dir/name.ext" for scale 1, "dir/name@2x.ext" for scale 2.
+inline QString scaledPath(const QString& path, int scale)
+{
+    if (scale == 1)
+        return path;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString suffix = QStringLiteral("@%1x").arg(scale);
+    return dot < 0 || dot < path.lastIndexOf(u'/') ? path + suffix : path.left(dot) + suffix + path.mid(dot);
+}
+
+// A canvas for a picture of `size` (as placed) at `scale`: painting on it uses placed pixels.
+inline QImage scaledCanvas(QSize size, int scale, QImage::Format format)
+{
+    QImage image(size * scale, format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+// The picture's rectangle in placed pixels, whatever its scale.
+inline QRect placedRect(const QImage& image)
+{
+    return QRect(QPoint(0, 0), image.deviceIndependentSize().toSize());
+}
 
 } // namespace artwork
