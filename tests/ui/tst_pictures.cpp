@@ -1,6 +1,7 @@
 // Shortening a text keeping its bracketed end, and reading the picture set for the screen's
 // device pixel ratio: the built artwork's double-size variants, and a variant of the wrong size
 // or none at all falling back to the plain picture.
+#include "face/PictureSets.h"
 #include "tests/support/TestMain.h"
 #include "ui/base/Elide.h"
 #include "ui/base/Pictures.h"
@@ -65,7 +66,7 @@ void TestPictures::builtArtworkHasEveryDoubleSize()
         if (file.contains(QStringLiteral("@2x.")) || file.contains(QStringLiteral("/icons/")))
             continue;
         ++pictures;
-        const QString sharp = pictures::doubleSizeFile(file);
+        const QString sharp = face::doubleSizeFile(file);
         QVERIFY2(QFile::exists(sharp), qPrintable(sharp));
         QCOMPARE(QImageReader(sharp).size(), QImageReader(file).size() * 2);
     }

@@ -6,6 +6,8 @@
 // the same drawing code: the larger canvas carries the ratio, so the painter scales.
 #pragma once
 
+#include "face/PictureSets.h"
+
 #include <QImage>
 #include <QString>
 
@@ -16,16 +18,12 @@ bool drawSkin(const QString& out);          // skn.skn and the face's pictures
 bool drawPicker(const QString& out);        // images/main/general|move, images/sub/general|move
 bool drawIcons(const QString& out);         // desktop icons at several sizes
 
-inline constexpr int Scales[] = {1, 2};
+inline constexpr int Scales[] = {1, 2};  // see face/PictureSets.h
 
 // "dir/name.ext" for scale 1, "dir/name@2x.ext" for scale 2.
 inline QString scaledPath(const QString& path, int scale)
 {
-    if (scale == 1)
-        return path;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const QString suffix = QStringLiteral("@%1x").arg(scale);
-    return dot < 0 || dot < path.lastIndexOf(u'/') ? path + suffix : path.left(dot) + suffix + path.mid(dot);
+    return scale == 1 ? path : face::doubleSizeFile(path);
 }
 
 // A canvas for a picture of `size` (as placed) at `scale`: painting on it uses placed pixels.

@@ -311,10 +311,20 @@ QList<TextLine> buttonLines(int n, bool highlighted)
     const int textLeft = 46;
     // Room for the chevron; on the first video page the text keeps left of an open group panel.
     const int panel = PanelOfButton(n);
-    const int textWidth = UncoveredWidth(panel) < r.width() ? UncoveredWidth(panel) - textLeft - 6 : r.width() - textLeft - 26;
+    const int textWidth = UncoveredWidth(panel) < r.width() ? UncoveredWidth(panel) - textLeft - 2 : r.width() - textLeft - 26;
     const int top = (r.height() - 48) / 2;
-    const TextLine one = fit(title, makeFont(13, true), QRect(textLeft, top + 6, textWidth, 19), titleColour);
-    if (one.text == title || !title.contains(u' '))
+    TextLine one = fit(title, makeFont(13, true), QRect(textLeft, top + 6, textWidth, 19), titleColour);
+    if (n >= 2 && n <= 5) {
+        // The four openers share the look the longest of their titles needs.
+        for (int other = 2; other <= 5; ++other) {
+            const TextLine l = fit(QLatin1String(groupLabel(other).title), makeFont(13, true), one.rect, titleColour);
+            if (l.font.pixelSize() < one.font.pixelSize() || (one.font.bold() && !l.font.bold()))
+                one.font = l.font;
+        }
+    }
+    // A title that would lose its bold face on the narrow first page takes two lines instead.
+    const bool narrow = UncoveredWidth(panel) < r.width();
+    if ((one.text == title && (one.font.bold() || !narrow)) || !title.contains(u' '))
         return {one, fit(detail, makeFont(11, false), QRect(textLeft, top + 26, textWidth, 16), detailColour)};
     // A title too long for one line goes on two, broken at the last space that lets the first fit.
     const QFont titleFont = makeFont(11, true);

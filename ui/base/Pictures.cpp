@@ -1,22 +1,16 @@
 #include "ui/base/Pictures.h"
 
+#include "face/PictureSets.h"
+
 #include <QDir>
 #include <QImageReader>
 
 namespace pictures {
 
-QString doubleSizeFile(const QString& file)
-{
-    const qsizetype dot = file.lastIndexOf(u'.');
-    if (dot < 0 || dot < file.lastIndexOf(u'/'))
-        return file + QStringLiteral("@2x");
-    return file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
-}
-
 QImage read(const QString& file, qreal devicePixelRatio)
 {
     if (devicePixelRatio > 1) {
-        QImage sharp(doubleSizeFile(file));
+        QImage sharp(face::doubleSizeFile(file));
         // A variant of another size would draw the picture at the wrong size: the plain one then.
         if (!sharp.isNull() && sharp.size() == QImageReader(file).size() * 2) {
             sharp.setDevicePixelRatio(2);

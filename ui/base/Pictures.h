@@ -1,7 +1,6 @@
-// The program's pictures at the screen's density. The artwork comes in two sets: "name.ext" at
-// the size it is placed, and "name@2x.ext" at twice that size for screens of device pixel ratio
-// 2 (QT_SCALE_FACTOR=2, a high-density monitor). A screen above ratio 1 gets the larger one,
-// marked with its ratio so it draws in the same place and size, only sharper.
+// The program's pictures at the screen's density. The artwork comes in two sets (see
+// face/PictureSets.h): a screen above ratio 1 (a high-density monitor, QT_SCALE_FACTOR=2) gets
+// the double-size one, marked with its ratio so it draws in the same place and size, sharper.
 #pragma once
 
 #include <QIcon>
@@ -9,9 +8,6 @@
 #include <QString>
 
 namespace pictures {
-
-// "dir/name@2x.ext" for "dir/name.ext".
-QString doubleSizeFile(const QString& file);
 
 // The picture in `file` for a screen of `devicePixelRatio`: its double-size variant when the
 // ratio is above 1 and that variant is exactly twice the plain picture's size; else the plain
