@@ -2,7 +2,7 @@
 // (with a trailing "/") and returns false after printing what went wrong.
 //
 // Every picture is drawn twice: at the size the program places it, and at twice that size for
-// screens of device pixel ratio 2, saved as "name@2x.ext" beside "name.ext". Both come from
+// screens of device pixel ratio 2, saved as "name@2x.png" beside "name.ext". Both come from
 // the same drawing code: the larger canvas carries the ratio, so the painter scales.
 #pragma once
 
@@ -20,7 +20,7 @@ bool drawIcons(const QString& out);         // desktop icons at several sizes
 
 inline constexpr int Scales[] = {1, 2};  // see face/PictureSets.h
 
-// "dir/name.ext" for scale 1, "dir/name@2x.ext" for scale 2.
+// "dir/name.ext" for scale 1, "dir/name@2x.png" for scale 2.
 inline QString scaledPath(const QString& path, int scale)
 {
     return scale == 1 ? path : face::doubleSizeFile(path);
@@ -35,6 +35,12 @@ inline QImage scaledCanvas(QSize size, int scale, QImage::Format format)
 }
 
 // The picture's rectangle in placed pixels, whatever its scale.
+// The format a picture of `scale` is saved in: the plain picture's, a PNG at twice the size.
+inline const char* formatFor(const char* plainFormat, int scale)
+{
+    return scale == 1 ? plainFormat : "PNG";
+}
+
 inline QRect placedRect(const QImage& image)
 {
     return QRect(QPoint(0, 0), image.deviceIndependentSize().toSize());

@@ -248,7 +248,7 @@ bool drawCategoryIcons(const QString& out)
     for (int scale : Scales)
         for (int c = 1; c <= 14; ++c) {
             const QString path = scaledPath(dir + QStringLiteral("%1.bmp").arg(c), scale);
-            if (!categoryIcon(c, scale).save(path, "BMP")) {
+            if (!categoryIcon(c, scale).save(path, formatFor("BMP", scale))) {
                 std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
                 ok = false;
             }

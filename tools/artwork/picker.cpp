@@ -278,7 +278,7 @@ bool save(const QImage& image, const QString& out, const QString& relative, int 
 {
     const QString path = artwork::scaledPath(out + relative, scale);
     QDir().mkpath(QFileInfo(path).path());
-    if (image.save(path, "BMP"))
+    if (image.save(path, artwork::formatFor("BMP", scale)))
         return true;
     std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
     return false;
