@@ -1,11 +1,11 @@
 #include "preview/VtsSource.h"
 
 #include "dvd/DvdReference.h"
+#include "preview/MpvLibrary.h"
 
 #include <QFile>
 
 #include <dvdread/dvd_reader.h>
-#include <mpv/stream_cb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -176,9 +176,9 @@ std::optional<VtsSource> ParseVtsSource(const QByteArray& text)
     return s;
 }
 
-bool RegisterVtsProtocol(mpv_handle* mpv)
+bool RegisterVtsProtocol(const MpvApi& api, mpv_handle* mpv)
 {
-    return mpv_stream_cb_add_ro(mpv, "vts", nullptr, openFn) >= 0;
+    return api.stream_cb_add_ro(mpv, "vts", nullptr, openFn) >= 0;
 }
 
 } // namespace preview

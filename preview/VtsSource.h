@@ -12,6 +12,8 @@ struct mpv_handle;
 
 namespace preview {
 
+struct MpvApi;
+
 struct VtsSource {
     int titleSet = 0;         // VV
     qint64 firstSector = 0;   // S, relative to the title set's VOBs
@@ -25,6 +27,6 @@ struct VtsSource {
 std::optional<VtsSource> ParseVtsSource(const QByteArray& text);
 
 // Makes "vts://" sources playable by this player instance; false when libmpv refused.
-bool RegisterVtsProtocol(mpv_handle* mpv);
+bool RegisterVtsProtocol(const MpvApi& api, mpv_handle* mpv);
 
 } // namespace preview

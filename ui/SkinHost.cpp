@@ -79,12 +79,13 @@ void SkinHost::usePlainFace()
     form_.size = size();
     skin::LayoutDef plain;
     plain.name = QStringLiteral("plain");
-    plain.background = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    plain.background.fill(PlainFace);
+    QImage face(size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(PlainFace);
     {
-        QPainter p(&plain.background);
+        QPainter p(&face);
         p.fillRect(0, 0, width(), PlainStripHeight, PlainStrip);
     }
+    plain.background = skin::Picture(face);
     ObjectDef title;
     title.name = QStringLiteral("title");
     title.type = ObjectType::Area;
@@ -106,7 +107,7 @@ void SkinHost::usePlainFace()
         b.action = close ? WindowAction::Close : WindowAction::Minimize;
         b.rect = QRect(width() - (close ? 30 : 60), 2, 28, 24);
         for (int st = 0; st < 4; ++st)
-            b.pictures[st] = plainGlyph(b.rect.size(), close, st);
+            b.pictures[st] = skin::Picture(plainGlyph(b.rect.size(), close, st));
         plain.objects.append(b);
     }
     form_.layouts = {plain};
@@ -131,6 +132,7 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
     loaded_ = true;
     form_ = std::move(*form);
     layoutIndex_ = 0;
+    picturesLoaded_ = false;
     handles_.clear();
     for (const skin::LayoutDef& l : form_.layouts)
         for (const ObjectDef& o : l.objects)
@@ -145,10 +147,16 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
 
 void SkinHost::applyLayout(const QString& layoutName)
 {
-    layoutIndex_ = 0;
+    int index = 0;
     for (int i = 0; i < form_.layouts.size(); ++i)
         if (form_.layouts[i].name == layoutName)
-            layoutIndex_ = i;
+            index = i;
+    // Only the layout on screen holds its pixels; the next paint reads the new one's.
+    if (index != layoutIndex_) {
+        skin::dropPictures(form_.layouts[layoutIndex_]);
+        picturesLoaded_ = false;
+    }
+    layoutIndex_ = index;
     // A text object keeps what was written to it; one never written shows this layout's text.
     for (const ObjectDef& o : layout().objects)
         if (o.type == ObjectType::Text && handle(o.name)->text_.isEmpty())
@@ -266,9 +274,13 @@ void SkinHost::followSlider(int x)
 
 void SkinHost::paintEvent(QPaintEvent* event)
 {
+    if (!picturesLoaded_) {
+        skin::loadPictures(form_.layouts[layoutIndex_]);
+        picturesLoaded_ = true;
+    }
     QPainter p(this);
     p.setClipRegion(event->region());
-    p.drawImage(0, 0, layout().background);
+    p.drawImage(0, 0, layout().background.image);
     const QList<ObjectDef>& objects = layout().objects;
     for (int i = 0; i < objects.size(); ++i) {
         const ObjectDef& o = objects[i];
@@ -284,7 +296,7 @@ void SkinHost::paintEvent(QPaintEvent* event)
                 state = skin::Pressed;
             else if (i == hovered_ && pressed_ < 0)
                 state = skin::Hover;
-            p.drawImage(o.rect.topLeft(), o.pictures[state]);
+            p.drawImage(o.rect.topLeft(), o.pictures[state].image);
             break;
         }
         case ObjectType::Text: {
@@ -298,11 +310,11 @@ void SkinHost::paintEvent(QPaintEvent* event)
             break;
         }
         case ObjectType::Slider: {
-            p.drawImage(o.rect.topLeft(), o.track);
-            const QImage& thumb = (i == hovered_ || (i == pressed_ && trackingSlider_)) ? o.thumbHover : o.thumb;
+            p.drawImage(o.rect.topLeft(), o.track.image);
+            const skin::Picture& thumb = (i == hovered_ || (i == pressed_ && trackingSlider_)) ? o.thumbHover : o.thumb;
             const int span = o.rect.width() - thumb.width();
             const int x = o.rect.left() + int((qint64(h->position_) * span + 5000) / 10000);
-            p.drawImage(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2, thumb);
+            p.drawImage(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2, thumb.image);
             break;
         }
         case ObjectType::Area:

@@ -24,6 +24,7 @@ public:
     bool isLoaded() const { return loaded_; }
 
     // Shows the form's layout of that name, or its first layout when it has none of that name.
+    // Its pictures are read when it is first painted; the previous layout's are freed.
     void applyLayout(const QString& layoutName);
     QString layoutName() const;
 
@@ -75,6 +76,7 @@ private:
     bool loaded_ = false;
     skin::FormDef form_;
     int layoutIndex_ = 0;
+    bool picturesLoaded_ = false;  // the active layout's pixels are read (at its first paint)
     std::map<QString, std::unique_ptr<Handle>> handles_;
     int hovered_ = -1;
     int pressed_ = -1;
