@@ -131,6 +131,7 @@ private slots:
     void builtSkin();
     void everyNameOfTheSystem();
     void statesDiffer();
+    void layoutSwitches();
     void brokenSkin_data();
     void brokenSkin();
     void plainFace();
@@ -221,6 +222,22 @@ void TestSkinHost::statesDiffer()
             QVERIFY2(differingPixels(o.pictures[skin::Hover].image, o.pictures[skin::Pressed].image) > area / 20, qPrintable(o.name));
         }
     }
+}
+
+void TestSkinHost::layoutSwitches()
+{
+    // Only the layout on screen holds its pictures: one left and shown again is read again.
+    QWidget window;
+    window.setFixedSize(designed::windowWidth, designed::windowHeight);
+    SkinHost host(&window);
+    QVERIFY(host.loadSkin(SkinPath, Form, nullptr));
+    QList<QImage> faces;
+    for (const char* name : {"file", "dvd-vemra", "file"}) {
+        host.applyLayout(name);
+        faces.append(host.grab().toImage());
+    }
+    QCOMPARE(faces[2], faces[0]);
+    QVERIFY(differingPixels(faces[0], faces[1]) > designed::windowWidth * designed::windowHeight / 10);
 }
 
 void TestSkinHost::brokenSkin_data()
