@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
 
 #include <utility>
@@ -419,41 +418,7 @@ private:
     QDir dir_;
 };
 
-template <typename Visit>
-void eachPicture(LayoutDef& layout, Visit visit)
-{
-    visit(layout.background);
-    for (ObjectDef& o : layout.objects) {
-        for (Picture& p : o.pictures)
-            visit(p);
-        for (Picture* p : {&o.track, &o.thumb, &o.thumbHover})
-            visit(*p);
-    }
-}
-
 } // namespace
-
-void loadPictures(LayoutDef& layout)
-{
-    // A state without a picture of its own names the normal one's file: one copy in memory.
-    QHash<QString, QImage> read;
-    eachPicture(layout, [&](Picture& p) {
-        if (p.file.isEmpty() || !p.image.isNull())
-            return;
-        auto it = read.constFind(p.file);
-        if (it == read.cend())
-            it = read.insert(p.file, QImage(p.file));
-        p.image = *it;
-    });
-}
-
-void dropPictures(LayoutDef& layout)
-{
-    eachPicture(layout, [](Picture& p) {
-        if (!p.file.isEmpty())
-            p.image = QImage();
-    });
-}
 
 std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error)
 {

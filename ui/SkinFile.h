@@ -1,8 +1,8 @@
 // The skin file "skn.skn": a JSON text naming skin forms, each with one or more layouts (a
 // background picture and named objects with rectangles). Reading reports the first fault with
 // the file's line and checks every picture the form refers to (that it reads as a picture, of
-// the size its place needs) without decoding it: only the layout on screen needs its pixels,
-// and loadPictures reads them. docs/skin-format.md has the format.
+// the size its place needs) without decoding it: only the pictures on screen need their
+// pixels, and the host reads them when it draws them. docs/skin-format.md has the format.
 #pragma once
 
 #include <QColor>
@@ -24,8 +24,8 @@ enum class WindowAction { None, Drag, Minimize, Close };
 
 enum ButtonState { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 
-// A picture of the skin: its file and size are known once the skin is read, its pixels once
-// its layout has been given them (loadPictures). A picture made in memory has no file.
+// A picture of the skin: its file and size are known once the skin is read; a picture made in
+// memory has no file and carries its pixels.
 struct Picture {
     QString file;
     QSize size;
@@ -70,10 +70,5 @@ struct FormDef {
 // folder. On failure returns nothing and sets `error` to one message naming the file and,
 // where there is one, the line.
 std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error);
-
-// Reads the pixels of the layout's pictures (a file named twice is read once), or frees them.
-// A file that no longer reads leaves its picture empty: the face draws nothing there.
-void loadPictures(LayoutDef& layout);
-void dropPictures(LayoutDef& layout);
 
 } // namespace skin

@@ -209,19 +209,20 @@ void TestSkinHost::statesDiffer()
     const std::optional<skin::FormDef> form = skin::readSkinForm(SkinPath, Form, &error);
     QVERIFY2(form, qPrintable(error));
     QCOMPARE(form->layouts.size(), 4);
-    for (skin::LayoutDef l : form->layouts) {
-        skin::loadPictures(l);
+    for (const skin::LayoutDef& l : form->layouts)
         for (const skin::ObjectDef& o : l.objects) {
             if (o.type != skin::ObjectType::Button)
                 continue;
+            std::array<QImage, 4> state;
+            for (int st = 0; st < 4; ++st)
+                state[st] = QImage(o.pictures[st].file);
             const int area = o.rect.width() * o.rect.height();
             // Hover and pressed must be plainly visible: a good share of the button changes.
             for (int st : {skin::Hover, skin::Pressed, skin::Disabled})
-                QVERIFY2(differingPixels(o.pictures[skin::Normal].image, o.pictures[st].image) > area / 20,
+                QVERIFY2(differingPixels(state[skin::Normal], state[st]) > area / 20,
                          qPrintable(QString("%1/%2 state %3").arg(l.name, o.name).arg(st)));
-            QVERIFY2(differingPixels(o.pictures[skin::Hover].image, o.pictures[skin::Pressed].image) > area / 20, qPrintable(o.name));
+            QVERIFY2(differingPixels(state[skin::Hover], state[skin::Pressed]) > area / 20, qPrintable(o.name));
         }
-    }
 }
 
 void TestSkinHost::layoutSwitches()

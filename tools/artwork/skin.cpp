@@ -890,9 +890,26 @@ QString rectJson(const QRect& r)
     return QStringLiteral("[%1, %2, %3, %4]").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
+bool opaque(const QImage& img)
+{
+    if (!img.hasAlphaChannel())
+        return true;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 bool save(const QImage& img, const QString& path)
 {
-    if (!img.save(path)) {
+    // The program reads these pictures at every start: an opaque one goes without an alpha
+    // channel, and all lightly compressed, which reads in about half the time.
+    const QImage out = opaque(img) ? img.convertToFormat(QImage::Format_RGB32) : img;
+    if (!out.save(path, "PNG", 80)) {
         complain(QStringLiteral("cannot write %1").arg(path));
         return false;
     }
