@@ -245,17 +245,25 @@ Dialogs::Dialogs(MainContext& ctx)
 {
 }
 
+QDialog* Dialogs::styled(QDialog* dialog) const
+{
+    // Given its look when first shown: styling the three dialogs at start costs every start.
+    if (dialog->styleSheet().isEmpty())
+        dialog->setStyleSheet(ctx_.dialogStyleSheet);
+    return dialog;
+}
+
 Dialogs::~Dialogs() = default;
 
 void Dialogs::ChooseFolder(const QString& caption)
 {
     dir_->setWindowTitle(caption);
-    dir_->exec();
+    styled(dir_)->exec();
 }
 
 void Dialogs::ShowFinishDialog()
 {
-    set_->exec();
+    styled(set_)->exec();
 }
 
 void Dialogs::ShowAbout()
@@ -264,5 +272,5 @@ void Dialogs::ShowAbout()
     about_->Label4->setText(web::MakerLine(ctx_.state.ExeFileName));
     if (const QWidget* w = ctx_.form.window)
         about_->move(w->pos() + QPoint(160, 100));
-    about_->exec();
+    styled(about_)->exec();
 }

@@ -283,8 +283,7 @@ private:
         const Json& v = member(obj, key, Json::String);
         Picture pic;
         pic.file = dir_.filePath(v.string);
-        QImageReader reader(pic.file);
-        pic.size = reader.canRead() ? reader.size() : QSize();
+        pic.size = QImageReader(pic.file).size();  // invalid when the file is not a picture
         if (pic.size.isEmpty())
             fault(v, QStringLiteral("cannot read the picture \"%1\"").arg(v.string));
         if (exactSize.isValid() && pic.size != exactSize)

@@ -4,12 +4,13 @@
 // ratios to the bare window:
 //   - the time from starting the process to its window mapped and drawn in full, watched with
 //     the X Damage extension on the root window (median of the runs, and the median of the
-//     ratios of each alternated pair);
+//     ratios of each alternated pair), with the CPU time the process had used by then and the
+//     time it had waited for a CPU (on a loaded machine the wait inflates the wall time);
 //   - resident (RSS) and proportional (PSS) memory a second after that, from /proc;
 //   - the program's memory while its first preview plays a clip (the picture seen in the
 //     preview panel), and after that preview was stopped.
 // Targets on this machine: first paint at most 150 ms, RSS after start at most 55 MB.
-//   build/bench/start/bench_start [runs]       (default 10)
+//   build/bench/start/bench_start [runs] [--start-only]      (default 10 runs, with the preview)
 #include "app/Layout.h"
 #include "ui/SkinFile.h"
 
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -118,7 +120,27 @@ struct Painted {
     double mappedMs = 0;   // from the start of the process
     double paintedMs = 0;  // every pixel of the window drawn at least once
     QRect rect;            // on the screen
+    double cpuMs = 0;      // CPU time the process had used by then, all its threads
+    double waitMs = 0;     // time its threads had waited for a CPU by then
 };
+
+// Run and run-queue wait times of all threads of `pid` (/proc/<pid>/task/*/schedstat), in ms.
+std::pair<double, double> schedTimes(pid_t pid)
+{
+    double run = 0, wait = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task/").arg(pid);
+    for (const QString& t : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks + t + QStringLiteral("/schedstat"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+        if (fields.size() >= 2) {
+            run += fields[0].toDouble() / 1e6;
+            wait += fields[1].toDouble() / 1e6;
+        }
+    }
+    return {run, wait};
+}
 
 // The screen as a client sees it: top-level windows mapped, and where something was drawn.
 class ScreenWatch {
@@ -152,8 +174,8 @@ public:
         }
     }
 
-    // Waits for a top-level window of `size` to be mapped and then drawn in full.
-    std::optional<Painted> waitPainted(double t0, QSize size, double timeoutMs)
+    // Waits for a top-level window of `size` to be mapped and then drawn in full by `pid`.
+    std::optional<Painted> waitPainted(pid_t pid, double t0, QSize size, double timeoutMs)
     {
         const double deadline = nowMs() + timeoutMs;
         Painted result;
@@ -178,6 +200,7 @@ public:
                     drawn += QRect(d->area.x, d->area.y, d->area.width, d->area.height) & result.rect;
                     if (QRegion(result.rect).subtracted(drawn).isEmpty()) {
                         result.paintedMs = t - t0;
+                        std::tie(result.cpuMs, result.waitMs) = schedTimes(pid);
                         return result;
                     }
                 }
@@ -332,7 +355,7 @@ public:
         s.pid = spawn(program, args, env, s.home + QStringLiteral("/output.log"));
         if (s.pid < 0)
             return std::nullopt;
-        const std::optional<Painted> painted = screen_.waitPainted(t0, WindowSize, 30000);
+        const std::optional<Painted> painted = screen_.waitPainted(s.pid, t0, WindowSize, 30000);
         if (!painted) {
             end(s.pid);
             return std::nullopt;
@@ -384,7 +407,14 @@ void row(const char* what, double a, double b, const char* unit, double pairRati
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
+    int runs = 10;
+    bool preview = true;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--start-only")
+            preview = false;
+        else
+            runs = std::max(2, std::atoi(argv[i]));
+    }
     for (const QString& f : {Program, Bare, ProgramDir + QStringLiteral("register.dat")})
         if (!QFileInfo(f).isExecutable()) {
             std::fprintf(stderr, "%s is not built\n", qPrintable(f));
@@ -403,7 +433,7 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     // Starts, alternated: A B, B A, ...
-    std::vector<double> paintA, paintB, mapA, mapB, paintRatio, rssRatio;
+    std::vector<double> paintA, paintB, mapA, mapB, cpuA, cpuB, waitA, waitB, paintRatio, cpuRatio, rssRatio;
     std::vector<Memory> memA, memB;
     for (int i = 0; i < runs; ++i) {
         double paint[2] = {0, 0};
@@ -421,7 +451,10 @@ int main(int argc, char* argv[])
             paint[program ? 0 : 1] = s->painted.paintedMs;
             mem[program ? 0 : 1] = s->memory;
             (program ? mapA : mapB).push_back(s->painted.mappedMs);
+            (program ? cpuA : cpuB).push_back(s->painted.cpuMs);
+            (program ? waitA : waitB).push_back(s->painted.waitMs);
         }
+        cpuRatio.push_back(cpuA.back() / cpuB.back());
         paintA.push_back(paint[0]);
         paintB.push_back(paint[1]);
         memA.push_back(mem[0]);
@@ -449,6 +482,8 @@ int main(int argc, char* argv[])
     std::printf("%-38s %9.1f ms..%.1f  %6.1f ms..%.1f\n", "  fastest..slowest", *std::min_element(paintA.begin(), paintA.end()),
                 *std::max_element(paintA.begin(), paintA.end()), *std::min_element(paintB.begin(), paintB.end()),
                 *std::max_element(paintB.begin(), paintB.end()));
+    row("CPU time used until then", median(cpuA), median(cpuB), "ms", median(cpuRatio));
+    row("time waiting for a CPU until then", median(waitA), median(waitB), "ms", median(waitA) / median(waitB));
     row("RSS after start", rss, med(memB, &Memory::rss), "MB", median(rssRatio),
         QStringLiteral("target <= 55 MB: %1").arg(rss <= 55 ? "met" : "MISSED"));
     row("PSS after start", med(memA, &Memory::pss), med(memB, &Memory::pss), "MB", pairs(&Memory::pss));
@@ -457,6 +492,8 @@ int main(int argc, char* argv[])
     row("  shared memory (window pixels)", med(memA, &Memory::shmem), med(memB, &Memory::shmem), "MB", pairs(&Memory::shmem));
     std::printf("(ratios: the median of each alternated pair's ratio)\n\n");
     std::fflush(stdout);
+    if (!preview)
+        return 0;
 
     // The first preview: a clip given at start is probed into the list; its row is clicked,
     // then "play"; the picture must show in the preview panel.

@@ -139,8 +139,7 @@ QVariant Picker::loadPicture(const QString& path)
 {
     // The file is checked now (a missing or unreadable picture is reported at once), its
     // pixels are read when its button is painted: the picker's panels may never be opened.
-    QImageReader reader(path);
-    if (!reader.canRead() || reader.size().isEmpty())
+    if (QImageReader(path).size().isEmpty())  // no such file, or no picture
         return {};
     return path;
 }

@@ -904,12 +904,14 @@ bool opaque(const QImage& img)
     return true;
 }
 
+// The format follows the file's suffix. The program reads the pictures it draws at every
+// start: a PNG goes lightly compressed and, when opaque, without an alpha channel (it reads in
+// about half the time); the face, most of the pixels, is a BMP, which reads faster still.
 bool save(const QImage& img, const QString& path)
 {
-    // The program reads these pictures at every start: an opaque one goes without an alpha
-    // channel, and all lightly compressed, which reads in about half the time.
     const QImage out = opaque(img) ? img.convertToFormat(QImage::Format_RGB32) : img;
-    if (!out.save(path, "PNG", 80)) {
+    const bool bmp = path.endsWith(QLatin1String(".bmp"));
+    if (!out.save(path, bmp ? "BMP" : "PNG", bmp ? -1 : 80)) {
         complain(QStringLiteral("cannot write %1").arg(path));
         return false;
     }
@@ -924,7 +926,7 @@ bool Face::build(const QString& out, QString* json)
 
     QImage face(W, H, QImage::Format_ARGB32_Premultiplied);
     paintFace(face);
-    save(face, out + rel + QStringLiteral("face.png"));
+    save(face, out + rel + QStringLiteral("face.bmp"));
 
     QStringList objects;
     const int bandRight = W;
@@ -994,7 +996,7 @@ bool Face::build(const QString& out, QString* json)
                            .arg(rectJson(slider_), rel));
     }
 
-    *json = QStringLiteral("        {\n          \"name\": \"%1\",\n          \"background\": \"%2face.png\",\n          \"objects\": [\n")
+    *json = QStringLiteral("        {\n          \"name\": \"%1\",\n          \"background\": \"%2face.bmp\",\n          \"objects\": [\n")
                 .arg(name_, rel);
     for (int i = 0; i < objects.size(); ++i)
         *json += QStringLiteral("            ") + objects[i] + (i + 1 < objects.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));
