@@ -10,7 +10,8 @@
 //   - the program's memory while its first preview plays a clip (the picture seen in the
 //     preview panel), and after that preview was stopped.
 // Targets on this machine: first paint at most 150 ms, RSS after start at most 55 MB.
-//   build/bench/start/bench_start [runs] [--start-only]      (default 10 runs, with the preview)
+//   build/bench/start/bench_start [runs] [--start-only] [--program PATH]
+// (default 10 runs, with the preview; --program measures another build of the program)
 #include "app/Layout.h"
 #include "ui/SkinFile.h"
 
@@ -44,8 +45,9 @@ extern char** environ;
 
 namespace {
 
-const QString ProgramDir = QStringLiteral(VC_PROGRAM_DIR "/");
-const QString Program = ProgramDir + QStringLiteral("Video Converter");
+// The program measured: this tree's, or another build of it named with --program.
+QString ProgramDir = QStringLiteral(VC_PROGRAM_DIR "/");
+QString Program = ProgramDir + QStringLiteral("Video Converter");
 const QString Bare = QStringLiteral(VC_BARE_WINDOW);
 const QSize WindowSize(designed::windowWidth, designed::windowHeight);
 
@@ -410,11 +412,16 @@ int main(int argc, char* argv[])
     int runs = 10;
     bool preview = true;
     for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--start-only")
+        if (QByteArray(argv[i]) == "--start-only") {
             preview = false;
-        else
+        } else if (QByteArray(argv[i]) == "--program" && i + 1 < argc) {
+            Program = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+            ProgramDir = QFileInfo(Program).absolutePath() + u'/';
+        } else {
             runs = std::max(2, std::atoi(argv[i]));
+        }
     }
+    std::printf("%s\n", qPrintable(Program));
     for (const QString& f : {Program, Bare, ProgramDir + QStringLiteral("register.dat")})
         if (!QFileInfo(f).isExecutable()) {
             std::fprintf(stderr, "%s is not built\n", qPrintable(f));
