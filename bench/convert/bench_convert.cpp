@@ -115,35 +115,16 @@ bool runBatch(const QStringList& clips, const QString& out, const QString& encod
     return finished;
 }
 
-int above(int fd)
-{
-    const int moved = fd < 0 ? fd : ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-    if (fd >= 0)
-        ::close(fd);
-    return moved;
-}
-
-// The recorded commands in turn: ffmpeg gets its progress descriptor (/dev/null) and an
-// unnamed output file in `out` as register.dat gives them; register.dat gets a fresh output
-// name in `out` each time.
+// The recorded commands in turn: ffmpeg as register.dat runs it (see runAsRegisterDoes), with
+// its unnamed output in `out`; register.dat with a fresh output name in `out` each time.
 bool replay(const QList<QStringList>& commands, const QString& out)
 {
     int n = 0;
     for (QStringList c : commands) {
-        Descriptors fds;
-        if (QFileInfo(c.first()).fileName() == QLatin1String("register.dat")) {
+        const bool reg = QFileInfo(c.first()).fileName() == QLatin1String("register.dat");
+        if (reg)
             c.last() = out + QStringLiteral("/replay%1.wmv").arg(n++);
-        } else {
-            if (c.contains(QLatin1String("pipe:3")))
-                fds.fd3 = above(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-            if (c.last().contains(QLatin1String("/proc/self/fd/4")))
-                fds.fd4 = above(::open(QFile::encodeName(out).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-        }
-        const int status = runProcess(c.first(), c.mid(1), fds);
-        for (int fd : {fds.fd3, fds.fd4})
-            if (fd >= 0)
-                ::close(fd);
-        if (status != 0)
+        if ((reg ? runProcess(c.first(), c.mid(1)) : runAsRegisterDoes(c, out)) != 0)
             return false;
     }
     return true;

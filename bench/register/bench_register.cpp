@@ -98,33 +98,12 @@ private:
         std::fflush(stdout);
     }
 
-    // A descriptor above the ones a child is given, so that handing it over clobbers none.
-    static int above(int fd)
-    {
-        if (fd < 0)
-            return fd;
-        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-        ::close(fd);
-        return moved;
-    }
-
     // The recorded commands in turn, with the descriptors register.dat gives them.
     static bool runDirect(const QList<QStringList>& commands, const QString& folder)
     {
-        for (const QStringList& c : commands) {
-            const QString joined = c.join(QChar(0));
-            Descriptors fds;
-            if (joined.contains(QLatin1String("pipe:3")))
-                fds.fd3 = above(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-            if (joined.contains(QLatin1String("/proc/self/fd/4")))
-                fds.fd4 = above(::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-            const int status = runProcess(c.first(), c.mid(1), fds);
-            for (int fd : {fds.fd3, fds.fd4})
-                if (fd >= 0)
-                    ::close(fd);
-            if (status != 0)
+        for (const QStringList& c : commands)
+            if (runAsRegisterDoes(c, folder) != 0)
                 return false;
-        }
         return true;
     }
 

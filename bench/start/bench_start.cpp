@@ -13,6 +13,7 @@
 //   build/bench/start/bench_start [runs] [--start-only] [--program PATH]
 // (default 10 runs, with the preview; --program measures another build of the program)
 #include "app/Layout.h"
+#include "bench/support/BenchSupport.h"
 #include "ui/SkinFile.h"
 
 #include <QCoreApplication>
@@ -36,12 +37,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-extern char** environ;
+using namespace bench;
 
 namespace {
 
@@ -51,25 +51,9 @@ QString Program = ProgramDir + QStringLiteral("Video Converter");
 const QString Bare = QStringLiteral(VC_BARE_WINDOW);
 const QSize WindowSize(designed::windowWidth, designed::windowHeight);
 
-double nowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 void sleepMs(int ms)
 {
     usleep(useconds_t(ms) * 1000);
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // An X server of our own, so nothing else draws while we watch.
@@ -265,34 +249,6 @@ Memory readMemory(pid_t pid)
     return m;
 }
 
-// A process started the plain way, its output into `log`.
-pid_t spawn(const QString& program, const QStringList& args, const QStringList& env, const QString& log)
-{
-    std::vector<QByteArray> store;
-    std::vector<char*> argv, envp;
-    store.push_back(QFile::encodeName(program));
-    for (const QString& a : args)
-        store.push_back(QFile::encodeName(a));
-    const size_t argc = store.size();
-    for (const QString& e : env)
-        store.push_back(e.toLocal8Bit());
-    for (size_t i = 0; i < store.size(); ++i)
-        (i < argc ? argv : envp).push_back(store[i].data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray logPath = QFile::encodeName(log);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 void end(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -354,7 +310,9 @@ public:
             << QStringLiteral("VC_SHELL_LOG=") + s.home + QStringLiteral("/shell.log");
         screen_.drain();
         const double t0 = nowMs();
-        s.pid = spawn(program, args, env, s.home + QStringLiteral("/output.log"));
+        Descriptors output;
+        output.output = s.home + QStringLiteral("/output.log");
+        s.pid = startProcess(program, args, output, env);
         if (s.pid < 0)
             return std::nullopt;
         const std::optional<Painted> painted = screen_.waitPainted(s.pid, t0, WindowSize, 30000);

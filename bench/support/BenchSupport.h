@@ -112,10 +112,10 @@ struct Descriptors {
     int fd4 = -1;  // ... and 4
 };
 
-// Starts `program` with `args` in the environment `env` (this process's own when empty) and
-// waits for it; the exit status, or -1 when it could not be started.
-inline int runProcess(const QString& program, const QStringList& args, const Descriptors& fds = {},
-                      const QStringList& env = {})
+// Starts `program` (looked up on PATH when it has no "/") with `args` in the environment `env`
+// (this process's own when empty); its pid, or -1 when it could not be started.
+inline pid_t startProcess(const QString& program, const QStringList& args, const Descriptors& fds = {},
+                          const QStringList& env = {})
 {
     std::vector<QByteArray> store;
     store.push_back(QFile::encodeName(program));
@@ -143,11 +143,46 @@ inline int runProcess(const QString& program, const QStringList& args, const Des
     pid_t pid = -1;
     const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.isEmpty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
+    return started == 0 ? pid : -1;
+}
+
+// As startProcess, and waits for it: the exit status, or -1 when it could not be started.
+inline int runProcess(const QString& program, const QStringList& args, const Descriptors& fds = {},
+                      const QStringList& env = {})
+{
+    const pid_t pid = startProcess(program, args, fds, env);
+    if (pid < 0)
         return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }
+    return status;
+}
+
+// A descriptor moved above the ones a child is given, so that handing it over clobbers none.
+inline int above(int fd)
+{
+    if (fd < 0)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    ::close(fd);
+    return moved;
+}
+
+// Runs a recorded ffmpeg or ffprobe command as register.dat runs it: with its progress
+// descriptor 3 (here /dev/null) and its unnamed output file as descriptor 4 (an O_TMPFILE in
+// `folder`, gone when closed) when the command names them. The exit status.
+inline int runAsRegisterDoes(const QStringList& command, const QString& folder)
+{
+    Descriptors fds;
+    if (command.contains(QLatin1String("pipe:3")))
+        fds.fd3 = above(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (command.last().contains(QLatin1String("/proc/self/fd/4")))
+        fds.fd4 = above(::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    const int status = runProcess(command.first(), command.mid(1), fds);
+    for (int fd : {fds.fd3, fds.fd4})
+        if (fd >= 0)
+            ::close(fd);
     return status;
 }
 
