@@ -57,7 +57,8 @@ Loaded load()
     void* library = nullptr;
     QString why;
     for (const QByteArray& name : names) {
-        // Local: libmpv's own dependencies must not resolve the program's symbols or Qt's.
+        // Local: its symbols (and its FFmpeg libraries') stay out of the global scope, so no
+        // library loaded later binds to them by accident.
         library = ::dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
         if (library)
             break;

@@ -1,8 +1,8 @@
-// The preview player on libmpv (loaded when first needed), with the seven entries the preview operations call. Everything
-// runs on the thread that owns the player (the GUI thread): libmpv's wakeup callback only posts
-// a queued call, which drains the event queue and hands position reports to the registered
-// function. Play runs a local event loop until the playback has ended, so the window keeps
-// handling input (pause, stop, seek) meanwhile.
+// The preview player on libmpv (opened when first needed, see MpvLibrary), with the seven
+// entries the preview operations call. Everything runs on the thread that owns the player (the
+// GUI thread): libmpv's wakeup callback only posts a queued call, which drains the event queue
+// and hands position reports to the registered function. Play runs a local event loop until
+// the playback has ended, so the window keeps handling input (pause, stop, seek) meanwhile.
 #pragma once
 
 #include <QByteArray>
