@@ -2,7 +2,7 @@
 
 #include "platform/ProgramPaths.h"
 #include "platform/ReportedWrite.h"
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QComboBox>
 #include <QDir>

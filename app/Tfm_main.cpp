@@ -1,8 +1,9 @@
 #include "app/Tfm_main.h"
 
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "app/Settings.h"
 #include "convert/ui/ConversionController.h"
+#include "convert/ui/JobOutputFolder.h"
 #include "dvd/ui/DvdController.h"
 #include "platform/ProgramPaths.h"
 #include "preview/ui/PreviewController.h"
@@ -12,7 +13,7 @@
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
 #include "ui/Dialogs.h"
-#include "ui/MessageBoxPrompt.h"
+#include "ui/base/MessageBoxPrompt.h"
 #include "ui/SkinHost.h"
 
 #include <QCloseEvent>
@@ -91,6 +92,7 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     connect(skin_, &SkinHost::closeRequested, this, &QWidget::close);
 
     connect(form_.cb_channel, &QComboBox::activated, this, &Tfm_main::ChangeDirection);
+    connect(form_.ed_output, &QLineEdit::editingFinished, this, [this] { ApplyTypedOutputFolder(*ctx_); });
 
     ctx_->picker->ClosePicker();
 }
@@ -161,6 +163,14 @@ void Tfm_main::ChangeDirection(int index)
     const bool single = index == 0;
     if (single == state_.SingleFormatMode)
         return;  // the direction did not change
+    // The switch empties the list: never under a running conversion or preview, and one message
+    // ("Please first stop convert!") for both.
+    const bool refused = RefusedWhileBusy(*ctx_, {Busy::Converting})
+                         || (state_.IsPlaying && (ctx_->prompt.warn(refusal::StopConvert), true));
+    if (refused) {
+        form_.cb_channel->setCurrentIndex(state_.SingleFormatMode ? 0 : 1);
+        return;
+    }
     if (form_.lv->topLevelItemCount() > 0
         && !ctx_->prompt.confirm(PromptIcon::Information, QStringLiteral("Change function will clear list, continue?"))) {
         form_.cb_channel->setCurrentIndex(state_.SingleFormatMode ? 0 : 1);

@@ -3,9 +3,9 @@
 // guards the close.
 #pragma once
 
-#include "app/AppState.h"
-#include "ui/MainContext.h"
-#include "ui/MainForm.h"
+#include "core/AppState.h"
+#include "ui/base/MainContext.h"
+#include "ui/base/MainForm.h"
 
 #include <QStringList>
 #include <QWidget>

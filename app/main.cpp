@@ -1,6 +1,7 @@
 // Program entry: one executable, many editions. The edition is the name the program was
 // started under (a link named "AVI Converter" starts the AVI edition).
 #include "app/Tfm_main.h"
+#include "platform/FileNames.h"
 #include "platform/ProgramPaths.h"
 
 #include <QApplication>
@@ -56,8 +57,11 @@ int main(int argc, char* argv[])
     // The preview player needs C number formatting; Qt sets the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
 
-    QStringList startPaths = QApplication::arguments();
-    startPaths.removeFirst();
+    // The arguments Qt did not take are the paths to add. They are decoded here rather than by
+    // Qt, which would turn a name that is not UTF-8 into another name without a word.
+    QStringList startPaths;
+    for (int i = 1; i < argc; ++i)
+        startPaths.append(filenames::fromBytes(argv[i]));
 
     Tfm_main window(paths::invocationName(QString::fromLocal8Bit(argv[0])), paths::programDir(), startPaths);
     catchTerminationSignals();

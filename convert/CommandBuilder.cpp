@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 
 namespace command {
 namespace {
@@ -35,6 +36,15 @@ int tableIndex(const BoxState& box)
 std::optional<int> number(const QString& text, QString* error)
 {
     const std::optional<int> v = sources::ToInt(text);
+    if (!v && error)
+        *error = quality::NotAnIntegerMessage(text);
+    return v;
+}
+
+// Bit/s are kbit/s times 1000: above 32 bits for rates from 2.2 Gbit/s.
+std::optional<qint64> number64(const QString& text, QString* error)
+{
+    const std::optional<qint64> v = sources::ToInt64(text);
     if (!v && error)
         *error = quality::NotAnIntegerMessage(text);
     return v;
@@ -100,7 +110,7 @@ std::optional<QString> BuildVideoRateArg(const quality::Inputs& in, const Torigi
             return v ? std::optional(piece + bitsPerSecond(*v)) : std::nullopt;
         }
         QString bad;
-        const std::optional<int> total = quality::TotalKbps(in, source, &bad);
+        const std::optional<qint64> total = quality::TotalKbps(in, source, &bad);
         if (!total) {
             if (error)
                 *error = quality::NotAnIntegerMessage(bad);
@@ -117,7 +127,7 @@ std::optional<QString> BuildVideoRateArg(const quality::Inputs& in, const Torigi
                 return std::nullopt;
             audio = *a;
         }
-        return piece + bitsPerSecond(qint64(*total) - audio);
+        return piece + bitsPerSecond(*total - audio);
     }
     // Fixed-rate profiles.
     if (in.VideoBitrateLevels[0] == QLatin1String("*"))
@@ -160,7 +170,7 @@ std::optional<QString> BuildSampleRateArg(const quality::Inputs& in, const QStri
 {
     if (audioArg.isEmpty() || catalogue::IsDiscTarget(in.ProfileId))
         return QString();
-    const std::optional<int> n = number(audioArg.mid(5), error);
+    const std::optional<qint64> n = number64(audioArg.mid(5), error);
     if (!n)
         return std::nullopt;
     if (isAmrOutput(in.OutputExtension))
@@ -257,12 +267,29 @@ bool PathTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-QString NumberedOutputPath(const QString& folder, const QString& firstName, const QString& stem,
+QString FitFileName(const QString& stem, const QString& ending, int maxBytes)
+{
+    const qsizetype room = maxBytes - ending.toUtf8().size();
+    if (stem.toUtf8().size() <= room)
+        return stem + ending;
+    // Cut at the last character boundary that leaves room: a letter with its accents, or an
+    // emoji sequence, stays whole or goes whole.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype cut = 0;
+    for (qsizetype at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary()) {
+        if (QStringView(stem).left(at).toUtf8().size() > room)
+            break;
+        cut = at;
+    }
+    return stem.left(cut) + ending;
+}
+
+QString NumberedOutputPath(const QString& folder, const QString& firstStem, const QString& stem,
                            const QString& extension, const std::function<bool(const QString&)>& exists)
 {
-    QString path = folder + firstName;
+    QString path = folder + FitFileName(firstStem, extension);
     for (int n = 1; exists(path); ++n)
-        path = folder + stem + u'_' + QString::number(n) + extension;
+        path = folder + FitFileName(stem, u'_' + QString::number(n) + extension);
     return path;
 }
 
@@ -270,7 +297,7 @@ QString FileOutputPath(const QString& folder, const QString& sourcePath, const Q
                        const QString& extension, const std::function<bool(const QString&)>& exists)
 {
     const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-    return NumberedOutputPath(folder, sources::CaptionOf(name) + extension, caption, extension, exists);
+    return NumberedOutputPath(folder, sources::CaptionOf(name), caption, extension, exists);
 }
 
 std::optional<intputrec> BuildFileJob(const FileJobInputs& in, QString* error,

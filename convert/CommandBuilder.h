@@ -6,7 +6,7 @@
 // NumberedOutputPath, then CommandLineText/ArgumentList through the runner.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 #include "profiles/Quality.h"
 
 #include <QString>
@@ -67,8 +67,16 @@ std::optional<Pieces> BuildPieces(const quality::Inputs& in, const Toriginalinfo
 // and `error` when it cannot be created or written.
 std::optional<QString> PrepareOutputFolder(const QString& edOutputText, QString* error);
 
-// folder + firstName, or while that exists folder + stem + "_" + n + extension for n = 1, 2, ...
-QString NumberedOutputPath(const QString& folder, const QString& firstName, const QString& stem,
+// The longest name a Linux file system takes, in bytes.
+constexpr int MaxFileNameBytes = 255;
+
+// stem + ending, the stem shortened (by whole characters) so that the name's UTF-8 takes at most
+// `maxBytes`: a number and an extension always fit.
+QString FitFileName(const QString& stem, const QString& ending, int maxBytes = MaxFileNameBytes);
+
+// folder + firstStem + extension, or while that exists folder + stem + "_" + n + extension for
+// n = 1, 2, ...; each name shortened before its ending to what the file system takes.
+QString NumberedOutputPath(const QString& folder, const QString& firstStem, const QString& stem,
                            const QString& extension, const std::function<bool(const QString&)>& exists);
 
 // True when something (even a dangling link) has that name: an output never replaces it.

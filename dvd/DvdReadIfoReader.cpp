@@ -1,6 +1,7 @@
 #include "dvd/DvdReadIfoReader.h"
 
 #include "dvd/DvdReference.h"
+#include "dvd/IfoCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,7 @@ struct DvdReadIfoReader::Impl {
     QHash<QString, dvd_reader_t*> readers;  // folder -> reader (null: could not be opened)
     std::vector<Open> opens;                // handle - 1
     QStringList log;
+    QStringList refusals;
 
     const Open* find(int handle) const
     {
@@ -71,9 +73,29 @@ void logToReader(void* self, dvd_logger_level_t, const char* format, va_list arg
 
 const dvd_logger_cb logger = {logToReader};
 
-int fromBcd(uint8_t value)
+// A disc time in plain numbers; no time at all when its digits are not BCD.
+PgcPlaybackTime plainTime(const dvd_time_t& t)
 {
-    return (value >> 4) * 10 + (value & 0x0f);
+    const ifo::BcdTime bcd{t.hour, t.minute, t.second};
+    if (ifo::BcdSeconds(bcd) < 0)
+        return {};
+    return {ifo::FromBcd(t.hour), ifo::FromBcd(t.minute), ifo::FromBcd(t.second)};
+}
+
+// The IFO checker's verdict on one file: empty when it holds. `walked` tells whether libdvdread
+// would walk the file's tables at all: it reads nothing past a file's first bytes when they do
+// not name a video manager or title set, and goes on to the backup file instead.
+QString damage(const QString& path, bool* walked = nullptr)
+{
+    QFile f(path);
+    // Information files are a few hundred kB; a size beyond 16 MB is not one.
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) && f.size() <= 16 * 1024 * 1024 ? f.readAll() : QByteArray();
+    if (walked)
+        *walked = bytes.startsWith("DVDVIDEO-VTS") || bytes.startsWith("DVDVIDEO-VMG");
+    std::string reason;
+    if (ifo::CheckTitleSetIfo(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), reason))
+        return QString();
+    return bytes.isEmpty() ? QStringLiteral("it cannot be read") : QString::fromStdString(reason);
 }
 
 QString hexId(int id)
@@ -116,6 +138,11 @@ DvdReadIfoReader::~DvdReadIfoReader()
             DVDClose(r);
 }
 
+QStringList DvdReadIfoReader::refusals() const
+{
+    return d_->refusals;
+}
+
 QStringList DvdReadIfoReader::log() const
 {
     return d_->log;
@@ -131,6 +158,23 @@ int DvdReadIfoReader::ifoOpen(const QString& ifoPath)
     // Title set 0 is the menu file VIDEO_TS.IFO, which holds no titles.
     if (!ok || titleSet < 1 || titleSet > 99)
         return 0;
+
+    // libdvdread reads the IFO, and the BUP when it rejects the IFO: whichever it may walk must
+    // hold. An IFO it rejects at its first bytes is harmless; then the BUP must hold.
+    bool walked = false;
+    QString why = damage(ifoPath, &walked);
+    const QString backup = ifoPath.left(ifoPath.size() - 3) + (ifoPath.endsWith(QLatin1String("ifo")) ? "bup" : "BUP");
+    if ((why.isEmpty() && QFileInfo::exists(backup)) || !walked) {
+        const QString backupWhy = damage(backup);
+        if (!backupWhy.isEmpty())
+            why = (why.isEmpty() ? QString() : why + QStringLiteral("; ")) + QStringLiteral("its backup %1: %2").arg(QFileInfo(backup).fileName(), backupWhy);
+        else if (!walked)
+            why.clear();
+    }
+    if (!why.isEmpty()) {
+        d_->refusals.append(QStringLiteral("%1: %2").arg(info.fileName(), why));
+        return 0;
+    }
 
     const QString folder = info.absolutePath();
     if (!d_->readers.contains(folder))
@@ -224,9 +268,7 @@ int DvdReadIfoReader::ifoGetPGCIInfo(int handle, int pgc, PgcPlaybackTime& time)
     const pgc_t* chain = d_->chain(handle, pgc);
     if (!chain)
         return 0;
-    time.hours = fromBcd(chain->playback_time.hour);
-    time.minutes = fromBcd(chain->playback_time.minute);
-    time.seconds = fromBcd(chain->playback_time.second);
+    time = plainTime(chain->playback_time);
     return chain->cell_playback ? chain->nr_of_cells : 0;
 }
 
@@ -239,8 +281,8 @@ QVector<PgcCellEntry> DvdReadIfoReader::ifoGetPGCICells(int handle, int pgc)
     cells.reserve(chain->nr_of_cells);
     for (int j = 0; j < chain->nr_of_cells; ++j) {
         const cell_playback_t& c = chain->cell_playback[j];
-        cells.append({c.first_sector, c.last_sector, fromBcd(c.playback_time.hour),
-                      fromBcd(c.playback_time.minute), fromBcd(c.playback_time.second)});
+        const PgcPlaybackTime t = plainTime(c.playback_time);
+        cells.append({c.first_sector, c.last_sector, t.hours, t.minutes, t.seconds});
     }
     return cells;
 }
@@ -261,37 +303,6 @@ QString DvdReadIfoReader::ifoGetVideoDesc(int handle)
         .arg(widths[v.picture_size])
         .arg(h)
         .arg(pal ? QStringLiteral("PAL") : QStringLiteral("NTSC"), aspect);
-}
-
-bool DvdReadIfoReader::titleIsScrambled(int handle)
-{
-    const Impl::Open* o = d_->find(handle);
-    if (!o || !o->ifo)
-        return false;
-    dvd_file_t* file = DVDOpenFile(o->dvd, o->titleSet, DVD_READ_TITLE_VOBS);
-    if (!file)
-        return false;
-    // MPEG program-stream packs: the PES header after the 14-byte pack header carries the
-    // two scrambling-control bits. Look at the first few packs that hold a PES packet.
-    bool scrambled = false;
-    unsigned char sector[DVD_VIDEO_LB_LEN];
-    const int sectors = static_cast<int>(qMin<ssize_t>(DVDFileSize(file), 64));
-    for (int s = 0; s < sectors && !scrambled; ++s) {
-        if (DVDReadBlocks(file, s, 1, sector) != 1)
-            break;
-        if (sector[0] != 0 || sector[1] != 0 || sector[2] != 1 || sector[3] != 0xBA)
-            continue;
-        const int stuffing = sector[13] & 0x07;
-        const int pes = 14 + stuffing;
-        if (pes + 7 > DVD_VIDEO_LB_LEN || sector[pes] != 0 || sector[pes + 1] != 0 || sector[pes + 2] != 1)
-            continue;
-        const unsigned char streamId = sector[pes + 3];
-        if (streamId == 0xBB || streamId == 0xBE || streamId == 0xBF)
-            continue;  // system header, padding and navigation packs are never scrambled
-        scrambled = (sector[pes + 6] & 0x30) != 0;
-    }
-    DVDCloseFile(file);
-    return scrambled;
 }
 
 std::unique_ptr<IfoReader> MakeDvdReadIfoReader()

@@ -1,7 +1,9 @@
 // The IFO reader on libdvdread. An IFO path is opened as its folder (DVDOpen2, one reader per
 // folder, shared by the folder's IFO files) plus the title-set number taken from characters 5
-// and 6 of its file name. Every count and index read from the disc is range-checked, so a
-// damaged or hostile IFO file yields fewer chains or cells, never a read outside its tables.
+// and 6 of its file name. libdvdread trusts the IFO's bytes, so the IFO checker walks the file
+// (and its BUP, which libdvdread falls back to) first and a file that does not hold is refused
+// with the reason. Every count and index read afterwards is range-checked too, and a playing
+// time whose digits are not BCD counts as no time.
 #pragma once
 
 #include "dvd/IfoReader.h"
@@ -27,11 +29,10 @@ public:
     QVector<PgcCellEntry> ifoGetPGCICells(int handle, int pgc) override;
     QString ifoGetVideoDesc(int handle) override;
 
+    QStringList refusals() const override;
+
     // What libdvdread reported through its log callback, oldest first.
     QStringList log() const;
-
-    // True when the first sectors of the handle's title VOBs carry scrambled (CSS) packets.
-    bool titleIsScrambled(int handle);
 
     struct Impl;
 

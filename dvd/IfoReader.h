@@ -1,9 +1,11 @@
 // The IFO reader: what the DVD listing asks of one IFO file, in nine entries. The listing rules
 // are written against this interface only; DvdReadIfoReader reads real discs through
-// libdvdread and FakeIfoReader serves a table held in memory.
+// libdvdread (after the IFO checker has passed them), ProcessIfoReader has dvd-info do that in
+// a process of its own, and the table reader serves tables held in memory.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 
@@ -47,6 +49,10 @@ public:
     virtual QVector<PgcCellEntry> ifoGetPGCICells(int handle, int pgc) = 0;
     // "MPEG2 720x576 PAL 4:3": the second word is the frame size.
     virtual QString ifoGetVideoDesc(int handle) = 0;
+
+    // The IFO files ifoOpen refused because they are damaged (or reading them failed), one
+    // line each: "VTS_02_0.IFO: <why>". A file that merely cannot be opened is not named.
+    virtual QStringList refusals() const { return {}; }
 };
 
 // The libdvdread reader (dvd/DvdReadIfoReader.h has the rest of its interface).

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 struct Line {
@@ -192,8 +194,14 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     QSaveFile out(path_);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.write(lines->join(u'\n').toUtf8());
-    out.write("\n");
+    const QByteArray bytes = lines->join(u'\n').toUtf8() + '\n';
+    // Every byte must be on the disk before the new file takes the old one's name: a short
+    // write, a full disk or a failed sync discards the new file and leaves the old one as it was.
+    // (A failed flush is not remembered by the save file itself, so its commit would rename.)
+    if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
 

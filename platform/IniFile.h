@@ -23,8 +23,9 @@ public:
     // Read as an integer; true when it is not 0.
     bool readBool(const QString& section, const QString& key, bool def) const;
 
-    // False when the file could not be written (or an existing file could not be read, which
-    // would otherwise lose its other keys). Creates the folder when it is missing.
+    // False when the file could not be written in full (a full disk included; the old file then
+    // stays exactly as it was) or an existing file could not be read, which would otherwise lose
+    // its other keys. Creates the folder when it is missing.
     bool writeString(const QString& section, const QString& key, const QString& value) const;
     bool writeInt(const QString& section, const QString& key, int value) const;
     bool writeBool(const QString& section, const QString& key, bool value) const;

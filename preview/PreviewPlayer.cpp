@@ -2,6 +2,7 @@
 
 #include "preview/MpvLibrary.h"
 #include "preview/VtsSource.h"
+#include "transcoder/VtsLocator.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr quint64 kTimePos = 1;
-constexpr quint64 kTrackCount = 2;
 
 } // namespace
 
@@ -101,7 +101,6 @@ void PreviewPlayer::InitPreviewWindow(quintptr handle, qint32, qint32)
     api_->request_log_messages(mpv_, "error");
     preview::RegisterVtsProtocol(*api_, mpv_);
     api_->observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    api_->observe_property(mpv_, kTrackCount, "track-list/count", MPV_FORMAT_INT64);
     api_->set_wakeup_callback(mpv_, &PreviewPlayer::wakeup, this);
     startSeconds_ = 0;
     pendingSeek_ = -1;
@@ -134,18 +133,17 @@ bool PreviewPlayer::Play(const QByteArray& source)
 {
     if (!mpv_ || playing_)
         return false;
-    wantedAudio_ = -1;
-    wantedSubtitle_ = -1;
-    subtitleSelected_ = false;
-    if (source.startsWith("vts://")) {
-        const std::optional<preview::VtsSource> vts = preview::ParseVtsSource(source);
-        if (!vts)
+    const bool dvd = transcoder::IsVtsLocator(source.toStdString());
+    if (dvd) {
+        std::string error;
+        const std::optional<transcoder::VtsLocator> vts = transcoder::ParseVtsLocator(source.toStdString(), error);
+        if (!vts) {
+            std::fprintf(stderr, "preview: %s\n", error.c_str());
             return false;
-        wantedAudio_ = vts->audioId;
-        wantedSubtitle_ = vts->subtitleId;
-        // The chosen streams are switched on once the demuxer has found them.
-        api_->set_property_string(mpv_, "aid", wantedAudio_ == 0 ? "no" : "auto");
-        api_->set_property_string(mpv_, "sid", "no");
+        }
+        // The source holds the chosen streams only: the first of each kind is the one.
+        api_->set_property_string(mpv_, "aid", vts->audioId ? "1" : "no");
+        api_->set_property_string(mpv_, "sid", vts->subpictureId ? "1" : "no");
     }
     if (startSeconds_ > 0)
         api_->set_property_string(mpv_, "start", QByteArray::number(startSeconds_).constData());
@@ -154,7 +152,7 @@ bool PreviewPlayer::Play(const QByteArray& source)
     // A path that is not a "vts://" reference is always a local file, never a protocol or a
     // folder.
     QByteArray target = source;
-    if (!source.startsWith("vts://")) {
+    if (!dvd) {
         if (!QFileInfo(QFile::decodeName(source)).isFile()) {
             std::fprintf(stderr, "preview: no such file: %s\n", source.constData());
             return false;
@@ -162,7 +160,7 @@ bool PreviewPlayer::Play(const QByteArray& source)
         if (!source.startsWith('/'))
             target = "./" + source;
     }
-    const char* cmd[] = {"loadfile", target.constData(), "replace", nullptr};
+    const char* cmd[] = {"loadfile", target.constData(), "replace", dvd ? preview::VtsLoadOptions : nullptr, nullptr};
     playing_ = true;
     loaded_ = false;
     ended_ = false;
@@ -224,6 +222,15 @@ QString PreviewPlayer::property(const char* name) const
     return text;
 }
 
+bool PreviewPlayer::Screenshot(const QString& file)
+{
+    if (!mpv_)
+        return false;
+    const QByteArray path = QFile::encodeName(file);
+    const char* cmd[] = {"screenshot-to-file", path.constData(), "subtitles", nullptr};
+    return api_->command(mpv_, cmd) >= 0;
+}
+
 void PreviewPlayer::wakeup(void* self)
 {
     // Called on any of libmpv's threads: only post, the GUI thread does the work.
@@ -250,14 +257,11 @@ void PreviewPlayer::drain()
             if (event->reply_userdata == kTimePos && p->format == MPV_FORMAT_DOUBLE && playing_ && onPosition_) {
                 const double seconds = *static_cast<const double*>(p->data);
                 onPosition_(seconds);  // may run local event loops, even destroy the player
-            } else if (event->reply_userdata == kTrackCount && loaded_) {
-                selectTracks();
             }
             break;
         }
         case MPV_EVENT_FILE_LOADED:
             loaded_ = true;
-            selectTracks();
             if (pendingSeek_ >= 0) {
                 const qint32 s = pendingSeek_;
                 pendingSeek_ = -1;
@@ -298,42 +302,4 @@ void PreviewPlayer::drain()
         }
     }
     draining_ = false;
-}
-
-void PreviewPlayer::selectTracks()
-{
-    if (!mpv_ || (wantedAudio_ <= 0 && (wantedSubtitle_ <= 0 || subtitleSelected_)))
-        return;
-    mpv_node list;
-    if (api_->get_property(mpv_, "track-list", MPV_FORMAT_NODE, &list) < 0)
-        return;
-    // Tracks of an MPEG program stream are numbered in the order they were found; the DVD's
-    // stream ids are their src-id.
-    if (list.format == MPV_FORMAT_NODE_ARRAY) {
-        for (int i = 0; i < list.u.list->num; ++i) {
-            const mpv_node& track = list.u.list->values[i];
-            if (track.format != MPV_FORMAT_NODE_MAP)
-                continue;
-            QByteArray type;
-            int64_t id = -1, srcId = -1;
-            for (int k = 0; k < track.u.list->num; ++k) {
-                const char* key = track.u.list->keys[k];
-                const mpv_node& v = track.u.list->values[k];
-                if (!std::strcmp(key, "type") && v.format == MPV_FORMAT_STRING)
-                    type = v.u.string;
-                else if (!std::strcmp(key, "id") && v.format == MPV_FORMAT_INT64)
-                    id = v.u.int64;
-                else if (!std::strcmp(key, "src-id") && v.format == MPV_FORMAT_INT64)
-                    srcId = v.u.int64;
-            }
-            if (type == "audio" && wantedAudio_ > 0 && srcId == wantedAudio_) {
-                api_->set_property(mpv_, "aid", MPV_FORMAT_INT64, &id);
-                wantedAudio_ = -1;  // chosen once; later track changes leave it alone
-            } else if (type == "sub" && wantedSubtitle_ > 0 && !subtitleSelected_ && srcId == wantedSubtitle_) {
-                api_->set_property(mpv_, "sid", MPV_FORMAT_INT64, &id);
-                subtitleSelected_ = true;
-            }
-        }
-    }
-    api_->free_node_contents(&list);
 }

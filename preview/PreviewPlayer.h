@@ -48,13 +48,14 @@ public:
     // Decode as fast as possible instead of in real time (tests).
     void setUntimed(bool untimed) { untimed_ = untimed; }
     bool isPlaying() const { return playing_; }
-    // A player property as text (for example "current-tracks/audio/src-id"), or empty.
+    // A player property as text (for example "current-tracks/audio/title"), or empty.
     QString property(const char* name) const;
+    // Saves the picture shown now, subtitles drawn in, as an image file (tests).
+    bool Screenshot(const QString& file);
 
 private:
     static void wakeup(void* self);
     void drain();
-    void selectTracks();
     void setOption(const char* name, const char* value);
 
     const preview::MpvApi* api_ = nullptr;  // set whenever mpv_ is
@@ -70,7 +71,4 @@ private:
     bool failed_ = false;
     qint32 startSeconds_ = 0;
     qint32 pendingSeek_ = -1;
-    int wantedAudio_ = -1;     // src-id of the audio track to select; 0 none, -1 the player's choice
-    int wantedSubtitle_ = -1;  // src-id of the subtitle track to select; 0 none
-    bool subtitleSelected_ = false;
 };

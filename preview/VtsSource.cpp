@@ -1,109 +1,125 @@
 #include "preview/VtsSource.h"
 
-#include "dvd/DvdReference.h"
 #include "preview/MpvLibrary.h"
-
-#include <QFile>
-
-#include <dvdread/dvd_reader.h>
+#include "transcoder/DvdSectorReader.h"
+#include "transcoder/MpegPs.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace preview {
 
 namespace {
 
-constexpr qint64 kSector = DVD_VIDEO_LB_LEN;
-constexpr int kChunkSectors = 64;  // one read of 128 KiB keeps libdvdread calls few
+// The decoder an audio stream id asks for (the MPEG-PS demuxer's choice for the same id).
+const char* audioCodec(int id)
+{
+    if (id >= 0x80 && id <= 0x87)
+        return "ac3";
+    if (id >= 0x88 && id <= 0x8F)
+        return "dts";
+    if (id >= 0xA0 && id <= 0xA7)
+        return "pcm_dvd";
+    return "mp2";
+}
 
-// One open "vts://" stream. libmpv calls it from its demuxer thread only.
+std::string hex(const std::string& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02x", c);
+        out += buf;
+    }
+    return out;
+}
+
+// One open "vts://" stream: the script libmpv reads, and the feeder writing the sectors into
+// the pipe the script names. libmpv calls the stream functions from its demuxer thread.
 struct VtsStream {
-    dvd_reader_t* dvd = nullptr;
-    dvd_file_t* file = nullptr;
-    qint64 firstSector = 0;
-    qint64 sectorCount = 0;
-    qint64 position = 0;              // bytes from the first sector
-    std::vector<unsigned char> chunk; // sectors [chunkFirst, chunkFirst + chunkSectors)
-    qint64 chunkFirst = -1;
-    qint64 chunkSectors = 0;
+    std::string script;
+    int64_t position = 0;
+    int readEnd = -1;   // handed to ffmpeg as "pipe:N"
+    int writeEnd = -1;  // the feeder's
+    std::unique_ptr<transcoder::DvdSectorReader> reader;
+    std::thread feeder;
     std::atomic<bool> cancelled{false};
-    // libdvdread's complaints while opening, shown only when the open fails: opening a folder
-    // logs errors ("Couldn't find device name.") that mean nothing when the folder opens.
-    QByteArrayList openMessages;
-    bool opened = false;
 
     ~VtsStream()
     {
-        if (file)
-            DVDCloseFile(file);
-        if (dvd)
-            DVDClose(dvd);
+        cancel();
+        if (feeder.joinable())
+            feeder.join();
+        if (writeEnd >= 0)
+            close(writeEnd);
+        if (readEnd >= 0)
+            close(readEnd);
     }
 
-    qint64 size() const { return sectorCount * kSector; }
-
-    bool load(qint64 sector)
+    // Wakes both sides: the feeder's send and ffmpeg's read return at once.
+    void cancel()
     {
-        const qint64 count = std::min<qint64>(kChunkSectors, sectorCount - sector);
-        chunk.resize(std::size_t(count * kSector));
-        const ssize_t got = DVDReadBlocks(file, int(firstSector + sector), std::size_t(count), chunk.data());
-        if (got <= 0) {
-            chunkFirst = -1;
-            return false;
-        }
-        chunkFirst = sector;
-        chunkSectors = got;
-        return true;
+        cancelled = true;
+        if (readEnd >= 0)
+            shutdown(readEnd, SHUT_RDWR);
     }
 
-    int64_t read(char* buf, uint64_t nbytes)
+    void feed()
     {
-        if (cancelled)
-            return -1;
-        if (position >= size() || nbytes == 0)
-            return 0;
-        const qint64 sector = position / kSector;
-        if (chunkFirst < 0 || sector < chunkFirst || sector >= chunkFirst + chunkSectors) {
-            if (!load(sector))
-                return -1;
+        std::vector<uint8_t> chunk;
+        std::string error;
+        while (!cancelled) {
+            if (!reader->next(chunk, error)) {
+                std::fprintf(stderr, "preview: %s\n", error.c_str());
+                break;
+            }
+            if (chunk.empty())
+                break;
+            for (size_t sent = 0; sent < chunk.size() && !cancelled;) {
+                // A socket rather than a pipe: MSG_NOSIGNAL keeps a closed reader from raising
+                // SIGPIPE in the whole program.
+                const ssize_t n = send(writeEnd, chunk.data() + sent, chunk.size() - sent, MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    cancelled = true;
+                    break;
+                }
+                sent += static_cast<size_t>(n);
+            }
         }
-        const qint64 offset = position - chunkFirst * kSector;
-        const qint64 n = std::min<qint64>(qint64(nbytes), chunkSectors * kSector - offset);
-        std::memcpy(buf, chunk.data() + offset, std::size_t(n));
-        position += n;
-        return n;
+        // The end of the range: ffmpeg reads the end of its file.
+        shutdown(writeEnd, SHUT_WR);
     }
 };
 
-void logDvdRead(void* stream, dvd_logger_level_t level, const char* format, va_list args)
-{
-    if (level != DVD_LOGGER_LEVEL_ERROR)
-        return;
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    auto* s = static_cast<VtsStream*>(stream);
-    if (s->opened)
-        std::fprintf(stderr, "preview: dvdread: %s\n", text);
-    else
-        s->openMessages.append(QByteArray(text).trimmed());
-}
-
-const dvd_logger_cb kLogger = {logDvdRead};
-
 int64_t readFn(void* cookie, char* buf, uint64_t nbytes)
 {
-    return static_cast<VtsStream*>(cookie)->read(buf, nbytes);
+    auto* s = static_cast<VtsStream*>(cookie);
+    if (s->cancelled)
+        return -1;
+    const int64_t left = static_cast<int64_t>(s->script.size()) - s->position;
+    const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(nbytes));
+    if (n <= 0)
+        return 0;
+    std::memcpy(buf, s->script.data() + s->position, static_cast<size_t>(n));
+    s->position += n;
+    return n;
 }
 
 int64_t seekFn(void* cookie, int64_t offset)
 {
     auto* s = static_cast<VtsStream*>(cookie);
-    if (offset < 0 || offset > s->size())
+    if (offset < 0 || offset > static_cast<int64_t>(s->script.size()))
         return MPV_ERROR_GENERIC;
     s->position = offset;
     return offset;
@@ -111,7 +127,7 @@ int64_t seekFn(void* cookie, int64_t offset)
 
 int64_t sizeFn(void* cookie)
 {
-    return static_cast<VtsStream*>(cookie)->size();
+    return static_cast<int64_t>(static_cast<VtsStream*>(cookie)->script.size());
 }
 
 void closeFn(void* cookie)
@@ -121,34 +137,40 @@ void closeFn(void* cookie)
 
 void cancelFn(void* cookie)
 {
-    static_cast<VtsStream*>(cookie)->cancelled = true;
+    static_cast<VtsStream*>(cookie)->cancel();
 }
 
 int openFn(void*, char* uri, mpv_stream_cb_info* info)
 {
-    const std::optional<VtsSource> source = ParseVtsSource(QByteArray(uri));
-    if (!source) {
-        std::fprintf(stderr, "preview: not a DVD reference: %s\n", uri);
+    std::string error;
+    const std::optional<transcoder::VtsLocator> locator = transcoder::ParseVtsLocator(uri, error);
+    if (!locator) {
+        std::fprintf(stderr, "preview: %s\n", error.c_str());
         return MPV_ERROR_LOADING_FAILED;
     }
-    auto* s = new VtsStream;
-    s->dvd = DVDOpen2(s, &kLogger, QFile::encodeName(source->root).constData());
-    if (s->dvd)
-        s->file = DVDOpenFile(s->dvd, source->titleSet, DVD_READ_TITLE_VOBS);
-    const qint64 fileSectors = s->file ? DVDFileSize(s->file) : -1;
-    if (fileSectors <= 0 || source->firstSector >= fileSectors) {
-        for (const QByteArray& m : s->openMessages)
-            std::fprintf(stderr, "preview: dvdread: %s\n", m.constData());
-        std::fprintf(stderr, "preview: cannot read title set %d of %s\n", source->titleSet,
-                     QFile::encodeName(source->root).constData());
-        delete s;
+    auto s = std::make_unique<VtsStream>();
+    s->reader = std::make_unique<transcoder::DvdSectorReader>();
+    transcoder::DvdFailure failure = transcoder::DvdFailure::None;
+    // A few sectors are enough to tell a scrambled disc; the streams are named in the script,
+    // so nothing needs to be looked for ahead.
+    if (!s->reader->open(*locator, error, failure) || !s->reader->readHead(64, 0, {}, error, failure)) {
+        std::fprintf(stderr, "preview: %s\n", error.c_str());
         return MPV_ERROR_LOADING_FAILED;
     }
-    s->opened = true;
-    s->openMessages.clear();
-    s->firstSector = source->firstSector;
-    s->sectorCount = std::min(source->lastSector, fileSectors - 1) - source->firstSector + 1;
-    info->cookie = s;
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        std::fprintf(stderr, "preview: no pipe for the DVD sectors: %s\n", std::strerror(errno));
+        return MPV_ERROR_LOADING_FAILED;
+    }
+    s->readEnd = fds[0];
+    s->writeEnd = fds[1];
+    const std::string palette = locator->subpictureId && s->reader->hasPalette()
+                                    ? transcoder::PaletteExtradata(s->reader->palette())
+                                    : std::string();
+    s->script = VtsConcatScript(*locator, s->readEnd, palette);
+    VtsStream* stream = s.get();
+    s->feeder = std::thread([stream] { stream->feed(); });
+    info->cookie = s.release();
     info->read_fn = readFn;
     info->seek_fn = seekFn;
     info->size_fn = sizeFn;
@@ -159,20 +181,26 @@ int openFn(void*, char* uri, mpv_stream_cb_info* info)
 
 } // namespace
 
-std::optional<VtsSource> ParseVtsSource(const QByteArray& text)
+std::string VtsConcatScript(const transcoder::VtsLocator& l, int fd, const std::string& paletteExtradata)
 {
-    const std::optional<dvd::ParsedDvdReference> r = dvd::ParseDvdReference(QFile::decodeName(text));
-    // A range the disc cannot hold is refused here rather than by a failing read later.
-    if (!r || r->titleSet < 1 || r->titleSet > 99 || r->startSector < 0 || r->endSector < r->startSector
-        || r->audioId > 0xff || r->subtitleId > 0xff)
-        return std::nullopt;
-    VtsSource s;
-    s.titleSet = r->titleSet;
-    s.firstSector = r->startSector;
-    s.lastSector = r->endSector;
-    s.audioId = r->audioId;
-    s.subtitleId = r->subtitleId;
-    s.root = r->root;
+    // Streams are matched by their programme-stream ids; packets of any other stream are dropped.
+    // Each chosen stream is titled with its DVD stream id, which the player shows as the track's.
+    std::string s = "ffconcat version 1.0\nfile 'pipe:" + std::to_string(fd) + "'\nstream\nexact_stream_id 0x1e0\n";
+    char id[16];
+    if (l.audioId) {
+        std::snprintf(id, sizeof id, "0x%x", transcoder::ffmpegStreamId(l.audioId));
+        // The codec is named up front: the stream's first packet may come after the demuxer's
+        // first look, and the player opens its decoders from what it sees then.
+        s += "stream\nexact_stream_id " + std::string(id) + "\nstream_codec " + audioCodec(l.audioId) + "\n"
+             + "stream_meta title " + transcoder::StreamIdText(l.audioId) + "\n";
+    }
+    if (l.subpictureId) {
+        std::snprintf(id, sizeof id, "0x%x", l.subpictureId);
+        s += "stream\nexact_stream_id " + std::string(id) + "\nstream_codec dvd_subtitle\n"
+             + "stream_meta title " + transcoder::StreamIdText(l.subpictureId) + "\n";
+        if (!paletteExtradata.empty())
+            s += "stream_extradata " + hex(paletteExtradata) + "\n";
+    }
     return s;
 }
 

@@ -1,12 +1,15 @@
-// "vts://" sources of DVD rows: the reference text VV*S*E*A*U*/ROOT (title set, first and last
-// sector, audio and subtitle stream ids, disc root) and a libmpv stream protocol that serves
-// those sectors of the title set's VOB files, read with libdvdread.
+// "vts://" sources of DVD rows for the player. A libmpv stream protocol answers a locator with a
+// short ffconcat script whose one file is a pipe: the transcoder's DVD sector reader feeds the
+// locator's sectors into it from a thread of its own, as register.dat feeds ffmpeg. The script
+// names the streams to play (the video, the chosen audio and subpicture streams) and gives the
+// subpicture stream the title set's palette as its decoder's extradata: ffmpeg's programme-stream
+// demuxer knows no palette, and without one the decoder guesses colours (a white-on-black box
+// where the disc shows black on white).
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "transcoder/VtsLocator.h"
 
-#include <optional>
+#include <string>
 
 struct mpv_handle;
 
@@ -14,19 +17,16 @@ namespace preview {
 
 struct MpvApi;
 
-struct VtsSource {
-    int titleSet = 0;         // VV
-    qint64 firstSector = 0;   // S, relative to the title set's VOBs
-    qint64 lastSector = 0;    // E, inclusive
-    int audioId = 0;          // A as a stream id (0x80 = 128); 0: no audio stream
-    int subtitleId = 0;       // U as a stream id (0x20 = 32); 0: no subtitle
-    QString root;             // the folder holding VIDEO_TS
-};
-
-// The parts of a "vts://" text, or nothing when it is not one or a part does not read.
-std::optional<VtsSource> ParseVtsSource(const QByteArray& text);
-
 // Makes "vts://" sources playable by this player instance; false when libmpv refused.
 bool RegisterVtsProtocol(const MpvApi& api, mpv_handle* mpv);
+
+// The per-file options "loadfile" needs for a "vts://" source: the concat demuxer may open the
+// pipe its script names.
+inline const char* const VtsLoadOptions = "demuxer-lavf-o=safe=0";
+
+// The ffconcat script for a locator whose sectors arrive on descriptor `fd`, with the palette
+// extradata text for its subpicture stream (empty: none). A chosen stream's track is titled
+// with its id ("0x81").
+std::string VtsConcatScript(const transcoder::VtsLocator& locator, int fd, const std::string& paletteExtradata);
 
 } // namespace preview

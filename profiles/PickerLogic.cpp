@@ -1,6 +1,6 @@
 #include "profiles/PickerLogic.h"
 
-#include "app/Edition.h"
+#include "core/Edition.h"
 #include "profiles/Catalogue.h"
 
 namespace picker {

@@ -5,7 +5,7 @@
 // pictures and caches none.
 #pragma once
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "platform/Prompt.h"
 #include "profiles/PickerLayout.h"
 

@@ -85,7 +85,7 @@ bool IsKeepSourceIndex(int index)
     return index == KeepSourceIndex;
 }
 
-std::optional<int> TotalKbps(const Inputs& in, const Toriginalinfo& source, QString* badText)
+std::optional<qint64> TotalKbps(const Inputs& in, const Toriginalinfo& source, QString* badText)
 {
     const int id = in.ProfileId;
     switch (id) {
@@ -143,10 +143,10 @@ std::optional<int> TotalKbps(const Inputs& in, const Toriginalinfo& source, QStr
     if (in.OutputExtension == QStringLiteral(".3gp") || in.OutputExtension == QStringLiteral(".amr"))
         audio = RoundHalfEven(AmrKbps(audioIndex));
 
-    return static_cast<int>(video + audio);
+    return video + audio;
 }
 
-QString EstimateOutputSize(int kbps, int seconds)
+QString EstimateOutputSize(qint64 kbps, qint64 seconds)
 {
     const double mb = double(kbps) * double(seconds) / 8.0 / 1024.0 * 1000.0 / 1024.0;
     if (!std::isfinite(mb) || mb == 0.0)

@@ -2,7 +2,7 @@
 // give a total bitrate (kbit/s) and an estimated output size. Plain functions of a snapshot.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 #include "profiles/OptionBoxes.h"
 
 #include <QString>
@@ -46,12 +46,13 @@ const std::array<double, 5>& FactorsFor(int profileId);
 // Rounding to the nearest integer, halves to even.
 long long RoundHalfEven(double value);
 
-// Total kbit/s (video part + audio part) for the current choices and one source. nullopt when
-// a text that must be an integer is not one; `badText` then holds it.
-std::optional<int> TotalKbps(const Inputs& in, const Toriginalinfo& source, QString* badText = nullptr);
+// Total kbit/s (video part + audio part) for the current choices and one source, in 64 bits so
+// that no figure wraps. nullopt when a text that must be an integer is not one; `badText` then
+// holds it.
+std::optional<qint64> TotalKbps(const Inputs& in, const Toriginalinfo& source, QString* badText = nullptr);
 
 // kbit/s over seconds as megabytes with two decimals and "MB": 1000 kbit/s for 60 s gives "7.15MB".
-QString EstimateOutputSize(int kbps, int seconds);
+QString EstimateOutputSize(qint64 kbps, qint64 seconds);
 
 // The message shown when a text does not convert to an integer.
 QString NotAnIntegerMessage(const QString& text);

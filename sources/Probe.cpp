@@ -181,34 +181,75 @@ QString CaptionOf(const QString& path)
     return dot >= 0 ? name.left(dot) : name;
 }
 
+namespace {
+
+// A rate as the record reads it: a whole number of kbit/s that a real file can hold; Missing
+// when absent or beyond that (a text of digits too long for any integer included); NotInteger
+// when present but not a whole number.
+struct Rate {
+    enum Kind { Missing, NotInteger, Value } kind = Missing;
+    qint64 value = 0;
+};
+
+Rate readRate(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (text.isEmpty())
+        return {};
+    const std::optional<qint64> v = ToInt64(text);
+    if (!v)
+        return {digits.match(text).hasMatch() ? Rate::Missing : Rate::NotInteger};
+    if (*v < 0 || *v > MaxKbps)
+        return {};
+    return {Rate::Value, *v};
+}
+
+// A picture size whose width or height is a number no picture has counts as absent.
+bool implausibleSize(const QString& frameSize)
+{
+    const qsizetype x = frameSize.indexOf(u'x');
+    if (x < 0)
+        return false;
+    for (const QString& part : {frameSize.left(x), frameSize.mid(x + 1)}) {
+        const std::optional<qint64> v = ToInt64(part);
+        if (v && (*v < 0 || *v > MaxPictureSide))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Toriginalinfo> CompleteProbe(const QString& path, ProbeResult p)
 {
-    const std::optional<int> total = ToInt(p.TotalKbps);
-    if (!total)
+    const Rate total = readRate(p.TotalKbps);
+    if (p.TotalKbps.isEmpty() || total.kind == Rate::NotInteger)
         return std::nullopt;
-    // A value that is there but not a number cannot enter the subtraction: derive it instead.
-    if (!ToInt(p.VideoKbps))
-        p.VideoKbps.clear();
-    if (!ToInt(p.AudioKbps))
-        p.AudioKbps.clear();
-
-    if (p.VideoKbps.isEmpty())
-        p.VideoKbps = QString::number(p.AudioKbps.isEmpty() ? *total : *total - *ToInt(p.AudioKbps));
-    if (p.AudioKbps.isEmpty())
-        p.AudioKbps = QString::number(*total - *ToInt(p.VideoKbps));
-    if (p.AudioKbps == QLatin1String("0"))
-        p.AudioKbps = QStringLiteral("128");
-    if (p.FrameSize.isEmpty())
+    Rate video = readRate(p.VideoKbps);
+    Rate audio = readRate(p.AudioKbps);
+    // The total less a known part; what cannot be derived (no usable total, a part that is not
+    // a number, a result below zero) takes the field's default below.
+    auto totalLess = [&](const Rate& part) -> Rate {
+        if (total.kind != Rate::Value || part.kind == Rate::NotInteger)
+            return {Rate::NotInteger};
+        const qint64 rest = total.value - (part.kind == Rate::Value ? part.value : 0);
+        return rest < 0 ? Rate{Rate::NotInteger} : Rate{Rate::Value, rest};
+    };
+    if (video.kind == Rate::Missing)
+        video = totalLess(audio);
+    if (audio.kind == Rate::Missing)
+        audio = totalLess(video);
+    if (audio.kind == Rate::Value && audio.value == 0)
+        audio.value = 128;
+    if (p.FrameSize.isEmpty() || implausibleSize(p.FrameSize))
         p.FrameSize = QStringLiteral("320x240");
 
     Toriginalinfo info;
     info.SourcePath = path;
     info.FrameSize = p.FrameSize;
     info.DurationText = p.DurationText;
-    const std::optional<int> video = ToInt(p.VideoKbps);
-    const std::optional<int> audio = ToInt(p.AudioKbps);
-    info.VideoKbps = video ? QString::number(*video) : QStringLiteral("768");
-    info.AudioKbps = audio ? QString::number(*audio) : QStringLiteral("128");
+    info.VideoKbps = video.kind == Rate::Value ? QString::number(video.value) : QStringLiteral("768");
+    info.AudioKbps = audio.kind == Rate::Value ? QString::number(audio.value) : QStringLiteral("128");
     return info;
 }
 

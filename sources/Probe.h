@@ -3,7 +3,7 @@
 // record. Plain functions and one small parser; no process, no widget.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,9 +58,17 @@ std::optional<qint64> ToInt64(const QString& text);
 // The row caption: the file name without its folder and without its extension.
 QString CaptionOf(const QString& path);
 
+// Rates above this (100 Gbit/s, beyond uncompressed 8K video) are no real file's: such a figure
+// counts as absent, so that no sum or product of figures wraps.
+inline constexpr qint64 MaxKbps = 100'000'000;
+// Likewise a picture side above this.
+inline constexpr qint64 MaxPictureSide = 65535;
+
 // The record of a new row from a finished probe, with the missing values completed; nullopt
-// when the total bitrate is not an integer (the file is not added). A video or audio text that
-// is present but not an integer counts as missing.
+// when the total bitrate is not an integer (the file is not added). An absent video (audio) text
+// becomes the total less the audio (video); a text that is present but not an integer, and a
+// derivation that needs one or a usable total, gives "768" ("128"); an audio of 0 gives "128";
+// an absent frame size "320x240". Figures beyond MaxKbps and MaxPictureSide count as absent.
 std::optional<Toriginalinfo> CompleteProbe(const QString& path, ProbeResult probe);
 
 } // namespace sources

@@ -3,7 +3,7 @@
 // skin's mouse handling and the hint line.
 #pragma once
 
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QObject>
 

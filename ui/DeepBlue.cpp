@@ -1,7 +1,7 @@
 #include "ui/DeepBlue.h"
 
-#include "tools/artwork/Theme.h"
-#include "ui/MainForm.h"
+#include "face/Theme.h"
+#include "ui/base/MainForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>

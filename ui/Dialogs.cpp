@@ -2,7 +2,7 @@
 
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
-#include "ui/NamedWidget.h"
+#include "ui/base/NamedWidget.h"
 #include "ui/WebLinks.h"
 
 #include <QButtonGroup>

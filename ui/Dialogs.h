@@ -3,7 +3,7 @@
 // their controls are public so tests can work them.
 #pragma once
 
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QDialog>
 

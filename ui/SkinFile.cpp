@@ -78,12 +78,27 @@ private:
         ++pos_;
     }
 
+    // A skin needs a handful of levels; the limit keeps a hostile file from exhausting the stack.
+    static constexpr int MaxDepth = 64;
+
+    // One level of nesting, counted while a list or an object is read.
+    struct Level {
+        Reader& r;
+        explicit Level(Reader& reader) : r(reader)
+        {
+            if (++r.depth_ > MaxDepth)
+                r.fail(QStringLiteral("lists and objects are nested more than %1 levels deep").arg(MaxDepth));
+        }
+        ~Level() { --r.depth_; }
+    };
+
     Json value()
     {
         const QChar c = peek();
         Json v;
         v.line = line_;
         if (c == u'{') {
+            const Level level(*this);
             v.kind = Json::Object;
             ++pos_;
             if (peek() == u'}') {
@@ -111,6 +126,7 @@ private:
             }
         }
         if (c == u'[') {
+            const Level level(*this);
             v.kind = Json::Array;
             ++pos_;
             if (peek() == u']') {
@@ -199,6 +215,7 @@ private:
     QString text_;
     qsizetype pos_ = 0;
     int line_ = 1;
+    int depth_ = 0;
 };
 
 // Turns the parsed document into a form, checking every value against the format.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/SkinFile.h"
-#include "ui/SkinObject.h"
+#include "ui/base/SkinObject.h"
 
 #include <QHash>
 #include <QImage>

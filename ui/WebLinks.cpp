@@ -1,6 +1,6 @@
 #include "ui/WebLinks.h"
 
-#include "app/Edition.h"
+#include "core/Edition.h"
 
 namespace web {
 

@@ -12,7 +12,7 @@
 // Targets on this machine: first paint at most 150 ms, RSS after start at most 55 MB.
 //   build/bench/start/bench_start [runs] [--start-only] [--program PATH]
 // (default 10 runs, with the preview; --program measures another build of the program)
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "bench/support/BenchSupport.h"
 #include "ui/SkinFile.h"
 

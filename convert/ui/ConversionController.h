@@ -7,7 +7,7 @@
 #pragma once
 
 #include "convert/Progress.h"
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QObject>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "dvd/ui/DvdController.h"
 
-#include "dvd/DvdJob.h"
-#include "dvd/DvdReference.h"
+#include "convert/DvdJob.h"
+#include "dvd/ProcessIfoReader.h"
 #include "profiles/Catalogue.h"
 #include "profiles/Quality.h"
 #include "convert/CommandBuilder.h"
@@ -23,13 +23,19 @@ namespace {
 const QString SelectDvdCaption = QStringLiteral("Select DVD Directory");
 const QString CantFindDisc = QStringLiteral("Can't find DVD disc.");
 const QString InvalidIfo = QStringLiteral("The selected IFO File is invalid, please choose another one.");
+const QString SkippedTitleSets = QStringLiteral("These title sets cannot be read and were left out:");
 
 } // namespace
 
 DvdController::DvdController(MainContext& ctx)
-    : ctx_(ctx), readerFactory_(dvd::MakeDvdReadIfoReader), mountTable_(drives::SystemMountTable),
-      volumeQuery_(drives::QueryVolume)
+    : ctx_(ctx), mountTable_(drives::SystemMountTable), volumeQuery_(drives::QueryVolume)
 {
+    // Each title set is read by dvd-info in a process of its own: damaged IFO bytes that crash
+    // libdvdread cost that title set, not the window.
+    readerFactory_ = [this] {
+        return std::make_unique<dvd::ProcessIfoReader>(ctx_.programDir + QStringLiteral("dvd-info"),
+                                                       [] { QCoreApplication::processEvents(); });
+    };
     QTreeWidget* lv = ctx_.form.lv;
     if (lv) {
         connect(lv, &QTreeWidget::itemClicked, this, [this] { lvClick(); });
@@ -99,6 +105,7 @@ void DvdController::listFolder(const QString& folder)
     ctx_.form.lv->setEnabled(true);
     showRows();
     listing_ = false;
+    reportRefusals(*reader);
     if (!found) {
         ctx_.prompt.inform(CantFindDisc);
         return;
@@ -135,6 +142,7 @@ void DvdController::AddIfoFiles()
         showRows();
         if (list_.rowCount() == 0) {
             listing_ = false;
+            reportRefusals(*reader);
             ctx_.prompt.inform(InvalidIfo);
             return;
         }
@@ -142,6 +150,14 @@ void DvdController::AddIfoFiles()
         settle(list_.checks(ctx_.state.TitleMode));
     }
     listing_ = false;
+    reportRefusals(*reader);
+}
+
+void DvdController::reportRefusals(const dvd::IfoReader& reader)
+{
+    const QStringList why = reader.refusals();
+    if (!why.isEmpty())
+        ctx_.prompt.warn(SkippedTitleSets + QStringLiteral("\n\n") + why.join(u'\n'));
 }
 
 void DvdController::ToggleTitleMode()
@@ -179,7 +195,7 @@ void DvdController::showRows()
         source.DurationText = dvd::SecondsToHms(row.seconds);
         ctx_.state.SourceInfos.append(source);
         QString bad;
-        const std::optional<int> kbps = quality::TotalKbps(in, source, &bad);
+        const std::optional<qint64> kbps = quality::TotalKbps(in, source, &bad);
         if (!kbps && sizeError.isEmpty())
             sizeError = quality::NotAnIntegerMessage(bad);
         auto* item = new QTreeWidgetItem(QStringList{row.caption, row.frameSize, source.DurationText,

@@ -7,7 +7,7 @@
 
 #include "dvd/DvdListing.h"
 #include "platform/Drives.h"
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QObject>
 #include <QStringList>
@@ -42,7 +42,8 @@ public:
     const dvd::DvdList& list() const { return list_; }
     bool WaitingForDrive() const { return waitingForDrive_; }
 
-    // Replaceable parts (tests): the IFO reader made for each listing pass, the mount table, the
+    // Replaceable parts (tests): the IFO reader made for each listing pass (by default dvd-info
+    // in the program directory, one process per title set), the mount table, the
     // volume query of the drive wait, and the open dialog of "Add IFO" (nullopt: cancelled).
     using ReaderFactory = std::function<std::unique_ptr<dvd::IfoReader>()>;
     void setReaderFactory(ReaderFactory f) { readerFactory_ = std::move(f); }
@@ -60,6 +61,8 @@ private:
     bool refusedWhileBusy();  // converting, then playing
     void startNewList();
     void listFolder(const QString& folder);
+    // Names the title sets the reader refused (damaged, or their reader process failed).
+    void reportRefusals(const dvd::IfoReader& reader);
     // Mirrors list_.Rows into lv and SourceInfos.
     void showRows();
     void setChecks(const QVector<bool>& marks);

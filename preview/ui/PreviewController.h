@@ -4,7 +4,7 @@
 #pragma once
 
 #include "preview/PreviewPlayer.h"
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "profiles/PickerLogic.h"
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QObject>
 

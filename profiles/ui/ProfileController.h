@@ -4,7 +4,7 @@
 // recompute its output sizes. Also the change handlers of the three option boxes.
 #pragma once
 
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QSet>
 

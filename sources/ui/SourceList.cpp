@@ -1,5 +1,6 @@
 #include "sources/ui/SourceList.h"
 
+#include "platform/FileNames.h"
 #include "profiles/Catalogue.h"
 #include "sources/EncoderProcess.h"
 #include "sources/Filters.h"
@@ -51,12 +52,19 @@ std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& filter
 }
 
 // A path from the command line or a file manager, made absolute (the transcoder runs in the
-// program directory, so a relative path would name another file there).
+// program directory, so a relative path would name another file there). Arguments are paths:
+// only an absolute file URL, as a desktop file may pass, is read as a URL ("file:x.avi" is a
+// file of that name). The URL's bytes are decoded as a name from the system would be.
 QString absolutePath(const QString& path)
 {
-    if (path.startsWith(QLatin1String("file:")))
-        return QUrl(path).toLocalFile();
-    return QFileInfo(path).absoluteFilePath();
+    if (path.startsWith(QLatin1String("file://"))) {
+        const QUrl url(path);
+        const QString host = url.host();
+        if (url.isValid() && url.isLocalFile() && (host.isEmpty() || host == QLatin1String("localhost"))
+            && url.path().startsWith(u'/'))
+            return filenames::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8()));
+    }
+    return filenames::absolutePath(path);
 }
 
 QString joinPath(const QString& folder, const QString& name)
@@ -86,6 +94,7 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
     QProcess process;
     sources::PrepareEncoderProcess(process, ctx_.programDir);
     QString failure;
+    bool crashed = false;
 
     auto readOutput = [&] {
         while (process.bytesAvailable() > 0)
@@ -97,8 +106,7 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
     });
     connect(&process, &QProcess::finished, &loop, [&](int, QProcess::ExitStatus status) {
         readOutput();
-        if (status == QProcess::CrashExit && failure.isEmpty())
-            failure = QStringLiteral("the converter engine ended abnormally");
+        crashed = status == QProcess::CrashExit;
         probeRunning_ = false;
         loop.quit();
     });
@@ -138,8 +146,13 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
         *reason = failure;
         return false;
     }
+    // However the process ended, its end ends the probe: a report it completed is used as it
+    // stands; the reason below only serves when the report is not enough to add the file.
     const QString said = parser.lastLine();
-    *reason = said.isEmpty() ? QStringLiteral("no video or audio the converter could read") : said;
+    if (crashed)
+        *reason = QStringLiteral("the converter engine ended abnormally");
+    else
+        *reason = said.isEmpty() ? QStringLiteral("no video or audio the converter could read") : said;
     return true;
 }
 
@@ -147,6 +160,10 @@ bool SourceList::AddSourceFile(const QString& path)
 {
     if (probeRunning_)
         return false;  // one probe at a time
+    if (const std::optional<QString> refused = filenames::unusableSourceReason(path)) {
+        failures_.append({path, *refused});
+        return false;
+    }
     sources::ProbeResult probe;
     QString reason;
     const bool ran = Probe(path, &probe, &reason);
@@ -178,7 +195,7 @@ std::optional<QString> SourceList::OutputSizeText(const quality::Inputs& in, int
 {
     const Toriginalinfo& source = ctx_.state.SourceInfos[row];
     QString bad;
-    const std::optional<int> kbps = quality::TotalKbps(in, source, &bad);
+    const std::optional<qint64> kbps = quality::TotalKbps(in, source, &bad);
     if (!kbps) {
         *error = quality::NotAnIntegerMessage(bad);
         return std::nullopt;
@@ -241,8 +258,11 @@ void SourceList::AddFolderEntries(const QString& folder)
         SelectFirstRowIfNone();
         return;
     }
+    // Names that are not UTF-8 are missing from the toolkit's listing: they join at the end, to
+    // be named in the report when they look like videos.
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name | QDir::IgnoreCase);
+                                              QDir::Name | QDir::IgnoreCase)
+                              + filenames::strayEntries(folder);
     for (const QString& name : entries) {
         if (!sources::TakeFolderEntry(name, ctx_.state.SingleFormatMode, ctx_.state.EditionFilter))
             continue;
@@ -263,7 +283,9 @@ void SourceList::AddPaths(const QStringList& paths)
         // The DVD edition lists discs: a folder (or the folder of an IFO file) is opened as a DVD.
         for (const QString& p : paths) {
             const QFileInfo info(absolutePath(p));
-            if (info.isDir())
+            if (filenames::hasStrayBytes(info.filePath()))
+                failures_.append({info.filePath(), filenames::NotUtf8Reason});
+            else if (info.isDir())
                 ctx_.dvd->OpenFolderAsDvd(info.absoluteFilePath());
             else if (info.suffix().compare(QLatin1String("ifo"), Qt::CaseInsensitive) == 0)
                 ctx_.dvd->OpenFolderAsDvd(info.absolutePath());
@@ -373,7 +395,7 @@ void SourceList::ReportFailures()
     constexpr int shown = 20;
     QStringList lines{QStringLiteral("These files could not be added:")};
     for (int i = 0; i < failures_.size() && i < shown; ++i)
-        lines.append(failures_[i].path + QStringLiteral(" (") + failures_[i].reason + u')');
+        lines.append(filenames::forDisplay(failures_[i].path) + QStringLiteral(" (") + failures_[i].reason + u')');
     if (failures_.size() > shown)
         lines.append(QStringLiteral("and %1 more.").arg(failures_.size() - shown));
     failures_.clear();

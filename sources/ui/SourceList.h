@@ -5,7 +5,7 @@
 
 #include "profiles/Quality.h"
 #include "sources/Probe.h"
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Edition rules over a table of executable names.
-#include "app/Edition.h"
-#include "app/Layout.h"
+#include "core/Edition.h"
+#include "core/Layout.h"
 #include "platform/ProgramPaths.h"
 #include "tests/support/TestMain.h"
 

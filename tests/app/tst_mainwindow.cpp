@@ -1,15 +1,18 @@
 // The main window's start-up, layouts, settings files, direction switch and close guard.
 #include "app/Tfm_main.h"
-#include "app/Edition.h"
+#include "core/Edition.h"
 #include "platform/ProgramPaths.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
+#include "ui/Commands.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -54,10 +57,13 @@ private slots:
     void dottedNameAndSeparateEditions();
     void damagedSettingsGiveDefaults();
     void unwritableSettingsFolder();
+    void settingsOnAFullDisk();
     void layouts_data();
     void layouts();
     void directionSwitch_data();
     void directionSwitch();
+    void typedOutputFolder_data();
+    void typedOutputFolder();
     void closeGuard_data();
     void closeGuard();
 };
@@ -182,6 +188,38 @@ void TestMainWindow::unwritableSettingsFolder()
     qputenv("XDG_CONFIG_HOME", saved);
 }
 
+void TestMainWindow::settingsOnAFullDisk()
+{
+    QTemporaryDir dir;
+    const QString config = dir.path() + "/config";
+    fixtures::FullDisk disk(config);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString ini = config + "/videoconverter/AVI Converter.ini";
+    const QByteArray saved("[output]\npath=/data/out/\n[profiles]\nselcetindex=3\nselcetsubindex=105\nFinishSelcet=1\n");
+    writeFile(ini, saved);
+    QVERIFY(disk.fill());
+    const QByteArray env = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", env); });
+    const QString unable = "Unable to write to " + ini;
+    ScriptedPrompt prompt;
+    {
+        Tfm_main w("AVI Converter", ProgramDir, {}, &prompt);
+        w.show();  // selecting the start profile writes its key
+        QCOMPARE(prompt.texts(), QStringList{unable});
+        QCOMPARE(prompt.messages[0].icon, PromptIcon::Error);
+        QCOMPARE(w.state().OutputFolder, QString("/data/out/"));
+        QCOMPARE(w.state().FinishAction, 1);
+        QVERIFY(!w.close());  // the save failed: the window stays open once
+        QCOMPARE(prompt.texts(), (QStringList{unable, unable}));
+        QVERIFY(w.close());  // and never traps the user
+    }
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), saved);
+}
+
 void TestMainWindow::layouts_data()
 {
     QTest::addColumn<QString>("exe");
@@ -231,17 +269,27 @@ void TestMainWindow::directionSwitch_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("converting");
+    QTest::addColumn<bool>("playing");
     QTest::addColumn<bool>("switched");
-    QTest::newRow("empty list asks nothing") << 0 << true << true;
-    QTest::newRow("yes clears the list") << 2 << true << true;
-    QTest::newRow("no keeps everything") << 2 << false << false;
+    QTest::addColumn<QString>("message");
+    const QString question = "Change function will clear list, continue?";
+    QTest::newRow("empty list asks nothing") << 0 << true << false << false << true << "";
+    QTest::newRow("yes clears the list") << 2 << true << false << false << true << question;
+    QTest::newRow("no keeps everything") << 2 << false << false << false << false << question;
+    QTest::newRow("refused while converting") << 2 << true << true << false << false << "Please first stop convert!";
+    QTest::newRow("refused while converting, empty list") << 0 << true << true << false << false << "Please first stop convert!";
+    QTest::newRow("refused while previewing") << 2 << true << false << true << false << "Please first stop convert!";
 }
 
 void TestMainWindow::directionSwitch()
 {
     QFETCH(int, rows);
     QFETCH(bool, answer);
+    QFETCH(bool, converting);
+    QFETCH(bool, playing);
     QFETCH(bool, switched);
+    QFETCH(QString, message);
     writeFile(mainIni("iPod Video Converter"), "[profiles]\nmainselcetsubindex=5\n");
     ScriptedPrompt prompt;
     prompt.answers = {answer};
@@ -251,21 +299,86 @@ void TestMainWindow::directionSwitch()
     for (int i = 0; i < rows; ++i)
         addRow(w, QString("clip%1").arg(i));
 
+    w.state().IsConverting = converting;
+    w.state().IsPlaying = playing;
+
     w.form().cb_channel->setCurrentIndex(1);  // what the user's choice does before the handler runs
     w.ChangeDirection(1);
 
-    QCOMPARE(prompt.messages.size(), rows > 0 ? 1 : 0);
-    if (rows > 0) {
-        QCOMPARE(prompt.messages[0].text, QString("Change function will clear list, continue?"));
-        QCOMPARE(prompt.messages[0].icon, PromptIcon::Information);
-        QCOMPARE(prompt.messages[0].buttons, PromptButtons::YesNo);
+    QCOMPARE(prompt.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty()) {
+        const bool refused = converting || playing;
+        QCOMPARE(prompt.messages[0].icon, refused ? PromptIcon::Warning : PromptIcon::Information);
+        QCOMPARE(prompt.messages[0].buttons, refused ? PromptButtons::Ok : PromptButtons::YesNo);
     }
     QCOMPARE(w.state().SingleFormatMode, !switched);
     QCOMPARE(w.form().cb_channel->currentIndex(), switched ? 1 : 0);
     QCOMPARE(w.form().lv->topLevelItemCount(), switched ? 0 : rows);
     QCOMPARE(w.state().SourceInfos.size(), switched ? 0 : rows);
     QCOMPARE(w.state().ProfileId, switched ? 5 : 27);
+    w.state().IsConverting = w.state().IsPlaying = false;
     QVERIFY(w.close());
+}
+
+void TestMainWindow::typedOutputFolder_data()
+{
+    // Folders are named relative to a fresh temporary folder; "~" is the test's home.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pressEnter");  // else the box loses the focus
+    QTest::addColumn<QString>("used");     // the folder in use afterwards, "" = the old one
+    QTest::addColumn<QString>("message");
+    QTest::newRow("existing, Enter") << "T/there" << true << "T/there/" << "";
+    QTest::newRow("existing, leaving the box") << "T/there/" << false << "T/there/" << "";
+    QTest::newRow("one new level is made") << "T/there/new" << true << "T/there/new/" << "";
+    QTest::newRow("~ is home") << "~/Clips" << false << "~/Clips/" << "";
+    QTest::newRow("two new levels are not") << "T/a/b" << true << "" << "Cannot create the output folder T/a/b";
+    QTest::newRow("a file is no folder") << "T/file" << false << "" << "Cannot create the output folder T/file";
+}
+
+void TestMainWindow::typedOutputFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pressEnter);
+    QFETCH(QString, used);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("there"));
+    writeFile(dir.path() + "/file", "x");
+    auto resolve = [&](QString t) { return t.replace("T/", dir.path() + "/").replace("~/", QDir::homePath() + "/"); };
+    const QString old = dir.path() + "/old/";
+    writeFile(mainIni("Video Converter"), ("[output]\npath=" + old + "\n").toUtf8());
+    QFile::remove(vctest::shellLog());
+
+    ScriptedPrompt prompt;
+    {
+        Tfm_main w("Video Converter", ProgramDir, {}, &prompt);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLineEdit* box = w.form().ed_output;
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, resolve(typed));
+        if (pressEnter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            w.form().cb_size->setFocus();
+
+        const QString folder = used.isEmpty() ? old : resolve(used);
+        QCOMPARE(w.state().OutputFolder, folder);
+        QCOMPARE(box->text(), folder);
+        QVERIFY(QFileInfo(folder).isDir() == !used.isEmpty());  // the old folder was never made
+        QCOMPARE(prompt.texts(), message.isEmpty() ? QStringList() : QStringList{resolve(message)});
+        QVERIFY(!QFileInfo::exists(dir.path() + "/a"));
+        // The folder shown is the one opened and remembered.
+        w.commands().run("open");
+        QVERIFY(w.close());
+        QFile log(vctest::shellLog());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()), "open-folder\t" + folder + "\n");
+    }
+    QCOMPARE(IniFile(mainIni("Video Converter")).readString("output", "path", "?"), used.isEmpty() ? old : resolve(used));
 }
 
 void TestMainWindow::closeGuard_data()

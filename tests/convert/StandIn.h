@@ -3,11 +3,11 @@
 // a context whose other subsystems are fakes.
 #pragma once
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "profiles/Catalogue.h"
 #include "tests/support/ScriptedPrompt.h"
-#include "ui/MainContext.h"
-#include "ui/MainForm.h"
+#include "ui/base/MainContext.h"
+#include "ui/base/MainForm.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -175,6 +175,22 @@ private slots:
         QCOMPARE(error, quality::NotAnIntegerMessage(QStringLiteral("6oo")));
     }
 
+    void ratesAtTheIntegerLimit()
+    {
+        // Bit/s of the largest rates a record carries pass 32 bits; the total is not wrapped.
+        Toriginalinfo huge = source();
+        huge.VideoKbps = huge.AudioKbps = QStringLiteral("2147483647");
+        QString error;
+        std::optional<Pieces> p = BuildPieces(inputs(7, GeneralSizes, 0, 5, 5, true), huge, QString(), &error);
+        QVERIFY2(p, qPrintable(error));
+        QCOMPARE(p->VideoRateArg, QStringLiteral(" -r 25 -b 2147483647000"));
+        QCOMPARE(p->AudioRateArg, QStringLiteral(" -ab 2147483647000"));
+        QCOMPARE(p->SampleRateArg, QStringLiteral(" -ar 48000 "));
+        p = BuildPieces(inputs(7, GeneralSizes, 0, 2, 5, true), huge, QString(), &error);
+        QVERIFY2(p, qPrintable(error));
+        QCOMPARE(p->VideoRateArg, QStringLiteral(" -r 25 -b 799000"));  // the total less the source's audio
+    }
+
     void badSourceSize()
     {
         QString error;
@@ -198,9 +214,62 @@ private slots:
                  QStringLiteral("/o/a_2.mp4"));
         // DVD rows: the first name without the caption's leading blanks, the alternatives with them.
         existing.insert(QStringLiteral("/o/Title_01.avi"));
-        QCOMPARE(NumberedOutputPath(QStringLiteral("/o/"), QStringLiteral("Title_01.avi"), QStringLiteral("  Title_01"),
+        QCOMPARE(NumberedOutputPath(QStringLiteral("/o/"), QStringLiteral("Title_01"), QStringLiteral("  Title_01"),
                                     QStringLiteral(".avi"), exists),
                  QStringLiteral("/o/  Title_01_1.avi"));
+    }
+
+    void longNamesFit_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("fitted");  // the stem kept
+        const QString a251(251, u'a');
+        QTest::newRow("fits as it is") << a251 << ".mp4" << a251;
+        QTest::newRow("a number makes room") << a251 << "_1.mp4" << QString(249, u'a');
+        QTest::newRow("a longer number, more room") << a251 << "_10.mp4" << QString(248, u'a');
+        // Two bytes each: 126 of them and ".mp4" take 256 bytes, so one goes.
+        QTest::newRow("two-byte letters") << QString(126, u'\u00e9') << ".mp4" << QString(125, u'\u00e9');
+        QTest::newRow("two-byte letters, odd room") << QString(126, u'\u00e9') << "_1.mp4" << QString(124, u'\u00e9');
+        // e with a combining accent: three bytes that stay together.
+        QString accented;
+        for (int i = 0; i < 84; ++i)
+            accented += QStringLiteral("e\u0301");
+        QTest::newRow("letter with accent") << accented << ".mp4" << accented.left(2 * 83);
+        // Four bytes, two UTF-16 units each: never split.
+        QString faces;
+        for (int i = 0; i < 63; ++i)
+            faces += QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("beyond the basic plane") << QString(u'x') + faces << "_1.mkv" << QString(u'x') + faces.left(2 * 62);
+    }
+
+    void longNamesFit()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, ending);
+        QFETCH(QString, fitted);
+        const QString name = FitFileName(stem, ending);
+        QCOMPARE(name, fitted + ending);
+        QVERIFY(name.toUtf8().size() <= 255);
+        QCOMPARE(QString::fromUtf8(name.toUtf8()), name);  // whole characters only
+    }
+
+    void longNamesFitTheFileSystem()
+    {
+        // A source whose name takes all 255 bytes, converted beside itself: the numbered name
+        // is decided before the job and can be made.
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        const QString stem = QString(124, u'\u00e9') + QStringLiteral("ab") + QStringLiteral("c");
+        QVERIFY(QFile(folder + stem + QStringLiteral(".mp4")).open(QIODevice::WriteOnly));
+        const QString path = FileOutputPath(folder, folder + stem + QStringLiteral(".mp4"), stem, QStringLiteral(".mp4"));
+        QCOMPARE(path, folder + QString(124, u'\u00e9') + QStringLiteral("a_1.mp4"));
+        QFile out(path);
+        QVERIFY2(out.open(QIODevice::NewOnly), qPrintable(out.errorString()));
+        // The DVD rows follow the same rule.
+        const QString title = QStringLiteral("  ") + QString(260, u'T');
+        QCOMPARE(NumberedOutputPath(folder, title.mid(2), title, QStringLiteral(".avi"), [](const QString&) { return false; }),
+                 folder + QString(251, u'T') + QStringLiteral(".avi"));
     }
 
     void outputNeverReplacesAFile()

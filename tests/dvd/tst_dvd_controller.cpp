@@ -7,6 +7,7 @@
 #include "dvd/ui/DvdController.h"
 #include "profiles/Quality.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/DiscCopy.h"
 #include "tests/support/TestMain.h"
 
 #include <QComboBox>
@@ -85,7 +86,7 @@ public:
 
 struct Rig {
     explicit Rig(const QString& exe = "DVD Ripper")
-        : form(buildMainForm(&window)), dialogs(state), ctx{state, form, prompt, "/nowhere/"}
+        : form(buildMainForm(&window)), dialogs(state), ctx{state, form, prompt, VC_PROGRAM_DIR "/"}
     {
         state.ExeFileName = exe;
         state.ProfileId = 2;
@@ -212,6 +213,27 @@ DvdController::ReaderFactory fakeReader(QStringList* opened = nullptr)
 class TestDvdController : public QObject {
     Q_OBJECT
 private slots:
+    // A title set whose chain table counts 8 chains where it holds 2 crashed the window while
+    // listing (libdvdread dies on it); it is left out with a message naming it, the rest lists.
+    void damagedTitleSetIsLeftOut()
+    {
+        QTemporaryDir copy;
+        QVERIFY(disccopy::CopyDisc(copy.path()));
+        const qint64 table = disccopy::ChainTableOffset(disccopy::ReadTitleSetIfo(copy.path(), 2));
+        QVERIFY(disccopy::PatchTitleSet(copy.path(), 2, table, QByteArray::fromHex("0008")));
+        Rig rig;
+        rig.dvd->OpenFolderAsDvd(copy.path());
+        QCOMPARE(rig.captions(), QStringList({"Title_01"}));
+        QCOMPARE(rig.prompt.texts(),
+                 QStringList{"These title sets cannot be read and were left out:\n\n"
+                             "VTS_02_0.IFO: the program chain table lists 8 chains but has room for 2"});
+        QCOMPARE(rig.prompt.messages[0].icon, PromptIcon::Warning);
+        // The mode switch lists the same title sets again, quietly.
+        rig.dvd->ToggleTitleMode();
+        QCOMPARE(rig.captions(), QStringList({"Title_01", "  Chapter_01", "  Chapter_02", "  Chapter_03"}));
+        QCOMPARE(rig.prompt.messages.size(), 1);
+    }
+
     void opensTheDisc()
     {
         Rig rig;

@@ -1,8 +1,13 @@
 // The libdvdread reader on the authored disc: both listing modes against the disc's facts
-// file and against lsdvd, damaged copies (truncated, zero-filled and overwritten IFO files),
-// and dvd-info's output and exit codes, including a disc whose packets are scrambled.
+// file and against lsdvd, damaged copies (truncated, zero-filled and overwritten IFO files, a
+// chain count larger than its table, playing times that are not BCD), the reader process and a
+// reader that crashes, and dvd-info's output and exit codes, including a disc whose packets are
+// scrambled.
 #include "dvd/DvdListing.h"
 #include "dvd/DvdReadIfoReader.h"
+#include "dvd/IfoCheck.h"
+#include "dvd/ProcessIfoReader.h"
+#include "tests/support/DiscCopy.h"
 #include "tests/support/TestMain.h"
 
 #include <QJsonArray>
@@ -266,6 +271,148 @@ private slots:
         QVERIFY(r.out.contains("VTS_02_0.IFO"));
     }
 
+    // One changed byte: title set 2's chain table says 8 chains where it holds 2. libdvdread
+    // dies on this inside ifoOpen; the checker refuses the title set with the reason, and title
+    // set 1 lists as before, in the reader, in dvd-info and in its line mode.
+    void chainCountPastItsTable()
+    {
+        QTemporaryDir dir;
+        QVERIFY(disccopy::CopyDisc(dir.path()));
+        const qint64 table = disccopy::ChainTableOffset(disccopy::ReadTitleSetIfo(dir.path(), 2));
+        QVERIFY(disccopy::PatchTitleSet(dir.path(), 2, table, QByteArray::fromHex("0008")));
+        const QString reason = "the program chain table lists 8 chains but has room for 2";
+
+        DvdReadIfoReader reader;
+        DvdList list;
+        QVERIFY(FindTitleSets(reader, dir.path(), true, list));
+        QCOMPARE(captions(list), QStringList({"Title_01"}));
+        QCOMPARE(list.TitleSets[1].EndRow, list.TitleSets[1].FirstRow);
+        QCOMPARE(reader.refusals(), QStringList({"VTS_02_0.IFO: " + reason}));
+
+        const Run r = dvdInfo({dir.path()});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("VTS_02_0.IFO: skipped, its tables do not hold: " + reason), qPrintable(r.out));
+        QVERIFY(r.out.contains("  Chain 1: 00:00:12, 3 cells, listed"));
+
+        const Run lines = dvdInfo({"--lines", disccopy::TitleSetIfoPath(dir.path(), 2)});
+        QCOMPARE(lines.exitCode, 3);
+        QCOMPARE(lines.out, "refused\t" + reason + "\n");
+    }
+
+    // The checker's verdicts on single changes to title set 2's IFO (chain 1 at C, the chain
+    // table at T), and what it reads from an intact one.
+    void checkerVerdicts_data()
+    {
+        QTest::addColumn<QString>("where");  // "T+n", "C+n" or "n"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");  // empty: accepted
+        QTest::newRow("intact") << "0" << QByteArray() << "";
+        QTest::newRow("not an IFO") << "0" << QByteArray("DVDVIDEO-XYZ") << "it is not a title-set information file";
+        QTest::newRow("chain count 8 of 2") << "T+0" << QByteArray::fromHex("0008") << "lists 8 chains but has room for 2";
+        QTest::newRow("chain table past the file") << "204" << QByteArray::fromHex("00000400") << "program chain table lies outside the file";
+        QTest::newRow("table end past the file") << "T+4" << QByteArray::fromHex("00ffffff") << "runs past the end of the file";
+        QTest::newRow("chain outside its table") << "T+12" << QByteArray::fromHex("0000ff00") << "chain 1 of the program chain table lies outside";
+        QTest::newRow("255 cells") << "C+3" << QByteArray::fromHex("ff") << "lists 255 cells";
+        QTest::newRow("more programs than cells") << "C+2" << QByteArray::fromHex("05") << "has 5 programs but only 1 cells";
+        QTest::newRow("VOBU map past the file") << "228" << QByteArray::fromHex("00010000") << "VOBU address map lies outside the file";
+    }
+    void checkerVerdicts()
+    {
+        QFETCH(QString, where);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QByteArray ifo = disccopy::ReadTitleSetIfo(disccopy::FixtureRoot(), 2);
+        QVERIFY(!ifo.isEmpty());
+        qint64 at = where.mid(where.indexOf('+') + 1).toLongLong();
+        if (where.startsWith("T"))
+            at += disccopy::ChainTableOffset(ifo);
+        else if (where.startsWith("C"))
+            at += disccopy::ChainOffset(ifo, 0);
+        ifo.replace(at, bytes.size(), bytes);
+        std::string why;
+        const auto facts = ifo::CheckTitleSetIfo(reinterpret_cast<const uint8_t*>(ifo.constData()), size_t(ifo.size()), why);
+        if (reason.isEmpty()) {
+            QVERIFY2(facts, why.c_str());
+            QCOMPARE(facts->chains.size(), size_t(2));
+            QCOMPARE(ifo::BcdSeconds(facts->chains[0].time), 5LL);
+            QCOMPARE(facts->chains[0].cells.size(), size_t(1));
+            QVERIFY(facts->chains[0].cells[0].lastSector - facts->chains[0].cells[0].firstSector >= 1000);
+        } else {
+            QVERIFY(!facts);
+            QVERIFY2(QString::fromStdString(why).contains(reason), why.c_str());
+        }
+    }
+
+    void bcdTimes()
+    {
+        QCOMPARE(ifo::FromBcd(0x59), 59);
+        QCOMPARE(ifo::FromBcd(0x0A), -1);
+        QCOMPARE(ifo::FromBcd(0xFF), -1);
+        QCOMPARE(ifo::BcdSeconds({0x01, 0x02, 0x05}), 3725LL);
+        QCOMPARE(ifo::BcdSeconds({0xFF, 0xFF, 0xFF}), -1LL);
+        QCOMPARE(ifo::BcdSeconds({0x00, 0x60, 0x00}), -1LL);  // BCD, but no minute 60
+    }
+
+    // Title set 2's first chain with a playing time of FF:FF:FF: not binary-coded decimal, so
+    // the chain has no playing time (it listed as 167:47:45 before), and dvd-info says its cell
+    // goes with it although the cell itself would list.
+    void timeWithInvalidDigits()
+    {
+        QTemporaryDir dir;
+        QVERIFY(disccopy::CopyDisc(dir.path()));
+        const qint64 chain = disccopy::ChainOffset(disccopy::ReadTitleSetIfo(dir.path(), 2), 0);
+        QVERIFY(disccopy::PatchTitleSet(dir.path(), 2, chain + 4, QByteArray::fromHex("ffffff")));
+        for (bool titleMode : {true, false}) {
+            DvdReadIfoReader reader;
+            DvdList list;
+            QVERIFY(FindTitleSets(reader, dir.path(), titleMode, list));
+            QCOMPARE(list.TitleSets[1].EndRow, list.TitleSets[1].FirstRow);
+            for (const ListedRow& row : list.Rows)
+                QVERIFY2(row.seconds <= 12, qPrintable(row.caption));
+        }
+        const Run r = dvdInfo({disccopy::TitleSetIfoPath(dir.path(), 2)});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("  Chain 1: 00:00:00, 1 cell, not listed: no playback time\n"
+                                "    Cell 1: "),
+                 qPrintable(r.out));
+        QVERIFY(r.out.contains(QRegularExpression(R"(    Cell 1: sectors \d+-\d+, 00:00:05, not listed: its title is not listed)")));
+        QVERIFY(!r.out.contains(", listed"));
+    }
+
+    // The window's reader: dvd-info in a process per title set. A reader that crashes on one
+    // title set costs that title set, named with the reason; the others list.
+    void readerProcessCrash()
+    {
+        QTemporaryDir dir;
+        const QString fake = dir.filePath("dvd-info");
+        QFile script(fake);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncase \"$2\" in *VTS_02_0.IFO) kill -SEGV $$ ;; esac\nexec \"" VC_PROGRAM_DIR
+                     "/dvd-info\" \"$@\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString& program : {QStringLiteral(VC_PROGRAM_DIR "/dvd-info"), fake}) {
+            ProcessIfoReader reader(program);
+            DvdList list;
+            QVERIFY(FindTitleSets(reader, disc(), false, list));
+            DvdReadIfoReader direct;
+            DvdList expected;
+            QVERIFY(FindTitleSets(direct, disc(), false, expected));
+            if (program == fake) {
+                QCOMPARE(list.TitleSets[1].EndRow, list.TitleSets[1].FirstRow);
+                QCOMPARE(reader.refusals().size(), 1);
+                QVERIFY2(reader.refusals()[0].startsWith("VTS_02_0.IFO: reading it crashed the IFO reader"),
+                         qPrintable(reader.refusals()[0]));
+                expected.Rows.resize(expected.TitleSets[1].FirstRow);
+            } else {
+                QCOMPARE(reader.refusals(), QStringList());
+            }
+            QCOMPARE(captions(list), captions(expected));
+            for (int i = 0; i < list.DvdRowInfos.size(); ++i)
+                QCOMPARE(list.DvdRowInfos[i].EndSector, expected.DvdRowInfos[i].EndSector);
+        }
+    }
+
     void dvdInfoPrintsTheDisc()
     {
         const Run r = dvdInfo({disc()});
@@ -277,7 +424,10 @@ private slots:
         QVERIFY(r.out.contains("  Subpicture 1: English (0x20)"));
         QVERIFY(r.out.contains("  Chain 1: 00:00:12, 3 cells, listed"));
         QVERIFY(r.out.contains(QRegularExpression(R"(    Cell 2: sectors \d+-\d+, 00:00:04, listed)")));
-        QVERIFY(r.out.contains("  Chain 2: 00:00:01, 1 cell, not listed: spans fewer than 1000 sectors"));
+        QVERIFY(r.out.contains("  Chain 2: 00:00:01, 1 cell, not listed: spans fewer than 1000 sectors\n"
+                               "    Cell 1: "));
+        // A title that is not listed takes its chapters with it, and says so per cell.
+        QVERIFY(r.out.contains(QRegularExpression(R"(    Cell 1: sectors \d+-\d+, 00:00:01, not listed: its title is not listed)")));
         QVERIFY(!r.out.contains("VIDEO_TS.IFO"));
 
         const Run one = dvdInfo({disc() + "/VIDEO_TS/VTS_02_0.IFO"});

@@ -1,8 +1,10 @@
-// The DVD helpers and references as tables: time and caption texts, stream ids, the "vts://"
-// text and its parsing, the disc root, SecondToSector and the check memories.
-#include "dvd/DvdJob.h"
+// The DVD helpers and references as tables: time and caption texts, stream ids, a row's
+// "vts://" locator (the locator's own parsing: tests/transcoder), the disc root, SecondToSector
+// and the check memories.
+#include "convert/DvdJob.h"
 #include "dvd/DvdListing.h"
 #include "dvd/DvdReference.h"
+#include "transcoder/VtsLocator.h"
 #include "tests/support/TestMain.h"
 
 using namespace dvd;
@@ -55,39 +57,25 @@ private slots:
         row.EndSector = 5000;
         row.AudioId = "0x80";
         QCOMPARE(DvdReference(row, 0), expected);
-        const auto parsed = ParseDvdReference(expected);
+        std::string error;
+        const auto parsed = transcoder::ParseVtsLocator(expected.toStdString(), error);
         QVERIFY(parsed);
         QCOMPARE(parsed->titleSet, TitleSetNumberText(ifoPath).toInt());
-        QCOMPARE(parsed->endSector, 5000);
+        QCOMPARE(parsed->end, 5000);
         QCOMPARE(parsed->audioId, 0x80);
-        QCOMPARE(parsed->root, DiscRoot(ifoPath));
+        QCOMPARE(QString::fromStdString(parsed->root), DiscRoot(ifoPath));
     }
 
-    void parseRejects_data()
+    void referenceStreams()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("no scheme") << "/media/dvd";
-        QTest::newRow("no root mark") << "vts://01*0*10*0x80*0*";
-        QTest::newRow("four fields") << "vts://01*0*10*0x80*//r";
-        QTest::newRow("bad sector") << "vts://01*x*10*0x80*0*//r";
-        QTest::newRow("bad stream") << "vts://01*0*10*0xZZ*0*//r";
-    }
-    void parseRejects()
-    {
-        QFETCH(QString, text);
-        QVERIFY(!ParseDvdReference(text));
-    }
-
-    void parseStreams()
-    {
-        const auto r = ParseDvdReference("vts://02*1624*3207*0xC1*0x21*//media/My Disc");
-        QVERIFY(r);
-        QCOMPARE(r->titleSet, 2);
-        QCOMPARE(r->startSector, 1624);
-        QCOMPARE(r->endSector, 3207);
-        QCOMPARE(r->audioId, 0xC1);
-        QCOMPARE(r->subtitleId, 0x21);
-        QCOMPARE(r->root, "/media/My Disc");
+        // The preview form carries the row's own start sector; the chosen streams ride along.
+        TConvertInfo row;
+        row.IfoPath = "/media/My Disc/VIDEO_TS/VTS_02_0.IFO";
+        row.StartSector = 1624;
+        row.EndSector = 3207;
+        row.AudioId = "0xC1";
+        row.SubtitleId = "0x21";
+        QCOMPARE(DvdReference(row, row.StartSector), "vts://02*1624*3207*0xC1*0x21*//media/My Disc");
     }
 
     void secondToSector_data()

@@ -4,10 +4,10 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "profiles/ui/PictureButton.h"
 #include "profiles/ui/Picker.h"
-#include "ui/MainForm.h"
+#include "ui/base/MainForm.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,12 +1,17 @@
 // INI files with private-profile semantics, settings names and shell recording.
+#include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -35,6 +40,9 @@ private slots:
     void keepsWhatItDoesNotUnderstand();
     void damagedFilesGiveDefaults();
     void unreadableOrUnwritableFails();
+    void fullDiskKeepsTheOldFile();
+    void namesAsBytes_data();
+    void namesAsBytes();
     void iniNames_data();
     void iniNames();
     void shellActionsAreRecorded();
@@ -144,6 +152,69 @@ void TestPlatform::unreadableOrUnwritableFails()
     IniFile unwritable(dir.path() + "/blocker/sub/x.ini");
     QVERIFY(!unwritable.writeInt("s", "k", 1));
     QCOMPARE(readFile(dir.path() + "/blocker"), QByteArray("x"));
+}
+
+void TestPlatform::fullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString mount = dir.path() + "/disk";
+    fixtures::FullDisk disk(mount);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QByteArray before("[output]\npath=/home/u/My Video/\n[profiles]\nselcetsubindex=102\nFinishSelcet=1\n");
+    writeFile(mount + "/AVI Converter.ini", before);
+    QVERIFY(disk.fill());
+
+    IniFile ini(mount + "/AVI Converter.ini");
+    QVERIFY(!ini.writeInt("profiles", "selcetsubindex", 7));    // a key that is there
+    QVERIFY(!ini.writeBool("plane", "video", false));           // a new section
+    QCOMPARE(readFile(ini.path()), before);
+    QCOMPARE(QDir(mount).entryList(QDir::Files | QDir::Hidden), (QStringList{"AVI Converter.ini", "filler"}));
+
+    // Room again: the same write goes through.
+    QVERIFY(QFile::remove(mount + "/filler"));
+    QVERIFY(ini.writeInt("profiles", "selcetsubindex", 7));
+    QCOMPARE(ini.readInt("profiles", "selcetsubindex", 0), 7);
+    QCOMPARE(ini.readInt("profiles", "FinishSelcet", 0), 1);
+}
+
+void TestPlatform::namesAsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");  // as a message shows it; "" = the name is valid UTF-8
+    QTest::newRow("ascii") << QByteArray("clip.avi") << "";
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9.avi") << "";
+    QTest::newRow("beyond the basic plane") << QByteArray("\xf0\x9f\x98\x80.avi") << "";
+    QTest::newRow("latin-1 byte") << QByteArray("caf\xe9.avi") << "caf\ufffd.avi";
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf") << "a\ufffd\ufffd";
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << "\ufffd\ufffd\ufffd";
+    QTest::newRow("cut short") << QByteArray("a\xe2\x82") << "a\ufffd\ufffd";
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << "\ufffd\ufffd\ufffd\ufffd";
+    QTest::newRow("lone continuation") << QByteArray("\x80x") << "\ufffdx";
+}
+
+void TestPlatform::namesAsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString name = filenames::fromBytes(bytes);
+    QCOMPARE(filenames::hasStrayBytes(name), !shown.isEmpty());
+    QCOMPARE(filenames::forDisplay(name), shown.isEmpty() ? QString::fromUtf8(bytes) : shown);
+    if (shown.isEmpty())
+        QCOMPARE(name.toUtf8(), bytes);
+
+    // On disk: a name that is not UTF-8 is found, and refused with its reason.
+    QTemporaryDir dir;
+    QVERIFY(QFile(dir.path() + "/plain.avi").open(QIODevice::WriteOnly));
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + bytes;
+    FILE* f = std::fopen(path.constData(), "w");
+    QVERIFY(f);
+    std::fclose(f);
+    // The temporary folder cannot remove what Qt's listing does not show.
+    const auto removeIt = qScopeGuard([&] { std::remove(path.constData()); });
+    QCOMPARE(filenames::strayEntries(dir.path()), shown.isEmpty() ? QStringList() : QStringList{name});
+    QCOMPARE(filenames::unusableSourceReason(filenames::fromBytes(path)),
+             shown.isEmpty() ? std::nullopt : std::optional(filenames::NotUtf8Reason));
 }
 
 void TestPlatform::iniNames_data()

@@ -97,7 +97,7 @@ private slots:
         state_ = std::make_unique<AppState>();
         state_->ExeFileName = "Video Converter";
         prompt_ = std::make_unique<ScriptedPrompt>();
-        ctx_ = std::make_unique<MainContext>(MainContext{*state_, form_, *prompt_, QString()});
+        ctx_ = std::make_unique<MainContext>(MainContext{*state_, form_, *prompt_, QStringLiteral(VC_PROGRAM_DIR "/")});
         time_ = std::make_unique<FakeSkinObject>("play_time");
         bar_ = std::make_unique<FakeSkinObject>("play_bar");
         ctx_->PlayTimeObject = time_.get();
@@ -370,14 +370,14 @@ private slots:
     void dvdRowPlaysItsChosenAudio_data()
     {
         QTest::addColumn<int>("audioItem");
-        QTest::addColumn<QString>("srcId");
-        QTest::newRow("first stream") << 0 << "128";
-        QTest::newRow("second stream") << 1 << "129";
+        QTest::addColumn<QString>("track");
+        QTest::newRow("first stream") << 0 << "0x80";
+        QTest::newRow("second stream") << 1 << "0x81";
     }
     void dvdRowPlaysItsChosenAudio()
     {
         QFETCH(int, audioItem);
-        QFETCH(QString, srcId);
+        QFETCH(QString, track);
         // The test disc listed by the DVD list in chapter mode; the second chapter (4 s) of
         // title set 1 with the chosen audio stream and the subtitle.
         state_->ExeFileName = "DVD Ripper";
@@ -402,8 +402,8 @@ private slots:
         preview_->ElapsedSeconds = 100;
         QString seenAudio, seenSubtitle;
         QTimer::singleShot(2500, Qt::PreciseTimer, [&] {
-            seenAudio = preview_->player().property("current-tracks/audio/src-id");
-            seenSubtitle = preview_->player().property("current-tracks/sub/src-id");
+            seenAudio = preview_->player().property("current-tracks/audio/title");
+            seenSubtitle = preview_->player().property("current-tracks/sub/title");
             // In the DVD edition the play bar does not seek.
             state_->PlayBarDragging = true;
             bar_->pos = 9000;
@@ -412,8 +412,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         preview_->PreviewDvdRow();
-        QCOMPARE(seenAudio, srcId);
-        QCOMPARE(seenSubtitle, QString("32"));
+        QCOMPARE(seenAudio, track);
+        QCOMPARE(seenSubtitle, QString("0x20"));
         QVERIFY(state_->PlayBarDragging);  // left as it was: nothing happened
         QVERIFY2(clock.elapsed() > 3500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(time_->texts.contains("00:00:03"), qPrintable(time_->texts.join(' ')));

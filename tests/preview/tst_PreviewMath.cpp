@@ -1,6 +1,5 @@
-// The preview's arithmetic and the "vts://" reference, as tables.
+// The preview's arithmetic as tables (its "vts://" locator: tests/transcoder).
 #include "preview/PreviewMath.h"
-#include "preview/VtsSource.h"
 #include "tests/support/TestMain.h"
 
 class PreviewMathTest : public QObject {
@@ -47,50 +46,6 @@ private slots:
         QFETCH(int, c);
         QFETCH(int, result);
         QCOMPARE(preview::MulDiv(a, b, c), result);
-    }
-
-    void vtsReference_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<int>("titleSet");
-        QTest::addColumn<qint64>("first");
-        QTest::addColumn<qint64>("last");
-        QTest::addColumn<int>("audio");
-        QTest::addColumn<int>("subtitle");
-        QTest::addColumn<QString>("root");
-        QTest::newRow("title row") << QByteArray("vts://01*0*1382*0x80*0*//media/dvd") << true << 1 << qint64(0)
-                                   << qint64(1382) << 0x80 << 0 << "/media/dvd";
-        QTest::newRow("chapter with subtitle") << QByteArray("vts://02*461*921*0x81*0x20*//tmp/a b/disc") << true << 2
-                                               << qint64(461) << qint64(921) << 0x81 << 0x20 << "/tmp/a b/disc";
-        QTest::newRow("root holding a star") << QByteArray("vts://01*0*9*0x80*0*//tmp/x*y") << true << 1 << qint64(0)
-                                             << qint64(9) << 0x80 << 0 << "/tmp/x*y";
-        QTest::newRow("empty root") << QByteArray("vts://01*0*9*0x80*0*/") << true << 1 << qint64(0) << qint64(9)
-                                    << 0x80 << 0 << "";
-        QTest::newRow("file path") << QByteArray("/media/a.vob") << false << 0 << qint64(0) << qint64(0) << 0 << 0 << "";
-        QTest::newRow("missing field") << QByteArray("vts://01*0*9*0x80*/dvd") << false << 0 << qint64(0) << qint64(0)
-                                       << 0 << 0 << "";
-        QTest::newRow("end before start") << QByteArray("vts://01*9*0*0x80*0*//dvd") << false << 0 << qint64(0)
-                                          << qint64(0) << 0 << 0 << "";
-        QTest::newRow("title set 0") << QByteArray("vts://00*0*9*0x80*0*//dvd") << false << 0 << qint64(0) << qint64(0)
-                                     << 0 << 0 << "";
-        QTest::newRow("bad stream id") << QByteArray("vts://01*0*9*0xZZ*0*//dvd") << false << 0 << qint64(0)
-                                       << qint64(0) << 0 << 0 << "";
-    }
-    void vtsReference()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(bool, valid);
-        const std::optional<preview::VtsSource> s = preview::ParseVtsSource(text);
-        QCOMPARE(s.has_value(), valid);
-        if (!valid)
-            return;
-        QTEST(s->titleSet, "titleSet");
-        QTEST(s->firstSector, "first");
-        QTEST(s->lastSector, "last");
-        QTEST(s->audioId, "audio");
-        QTEST(s->subtitleId, "subtitle");
-        QTEST(s->root, "root");
     }
 };
 

@@ -2,11 +2,13 @@
 // Seek in the time base of the reports, Pause toggling, Stop ending Play, failures, "vts://"
 // sources of the test DVD with their chosen streams, and no thread left behind.
 #include "preview/PreviewPlayer.h"
+#include "tests/support/DiscCopy.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 #include <QTimer>
 
@@ -178,17 +180,17 @@ private slots:
     {
         QTest::addColumn<QString>("audio");
         QTest::addColumn<QString>("subtitle");
-        QTest::addColumn<QString>("audioSrcId");
-        QTest::addColumn<QString>("subtitleSrcId");
-        QTest::newRow("first audio, no subtitle") << "0x80" << "0" << "128" << "";
-        QTest::newRow("second audio, subtitle") << "0x81" << "0x20" << "129" << "32";
+        QTest::addColumn<QString>("audioTrack");
+        QTest::addColumn<QString>("subtitleTrack");
+        QTest::newRow("first audio, no subtitle") << "0x80" << "0" << "0x80" << "";
+        QTest::newRow("second audio, subtitle") << "0x81" << "0x20" << "0x81" << "0x20";
     }
     void dvdReferencePlaysChosenStreams()
     {
         QFETCH(QString, audio);
         QFETCH(QString, subtitle);
-        QFETCH(QString, audioSrcId);
-        QFETCH(QString, subtitleSrcId);
+        QFETCH(QString, audioTrack);
+        QFETCH(QString, subtitleTrack);
         const qint64 sectors = vtsSectors(1);
         QVERIFY2(sectors > 0, "the DVD fixture is missing");
         const QString ref = QStringLiteral("vts://01*0*%1*%2*%3*/%4").arg(sectors - 1).arg(audio, subtitle, dvdRoot());
@@ -200,18 +202,63 @@ private slots:
         player.SetEventFuntion([&](double pos) {
             last = pos;
             duration = player.property("duration").toDouble();
-            seenAudio = player.property("current-tracks/audio/src-id");
+            // Read while the tracks play: the audio may end a moment before the last report.
+            if (seenAudio.isEmpty())
+                seenAudio = player.property("current-tracks/audio/title");
             if (pos > 4.0 && seenSubtitle.isEmpty())
-                seenSubtitle = player.property("current-tracks/sub/src-id");
+                seenSubtitle = player.property("current-tracks/sub/title");
         });
         QVERIFY(player.Play(QFile::encodeName(ref)));
         player.DestroyPreviewWindow();
-        QCOMPARE(seenAudio, audioSrcId);
-        QCOMPARE(seenSubtitle, subtitleSrcId);
+        QCOMPARE(seenAudio, audioTrack);
+        QCOMPARE(seenSubtitle, subtitleTrack);
         // The whole 12-s title. (Untimed playback outruns the reports, so the last one may come
         // early: the length is read from the player.)
         QVERIFY2(duration > 11.5 && duration < 12.5, qPrintable(QString::number(duration)));
         QVERIFY(last > 4.0);
+    }
+
+    void subtitleTakesTheDiscPalette_data()
+    {
+        // The bar's inside is palette entry 0; the outline entry 1. A red entry 0 is a colour the
+        // decoder would never guess (its guesses are grey levels).
+        QTest::addColumn<QByteArray>("entry0");  // 0x00YYCrCb; empty: the disc as authored
+        QTest::addColumn<QRgb>("inside");
+        QTest::newRow("as authored: white") << QByteArray() << qRgb(255, 255, 255);
+        QTest::newRow("red palette entry") << QByteArray::fromHex("0051f05a") << qRgb(255, 0, 0);
+    }
+    void subtitleTakesTheDiscPalette()
+    {
+        QFETCH(QByteArray, entry0);
+        QFETCH(QRgb, inside);
+        QTemporaryDir disc;
+        QVERIFY2(disccopy::CopyDisc(disc.path()), "the DVD fixture is missing");
+        if (!entry0.isEmpty()) {
+            const qint64 chain = disccopy::ChainOffset(disccopy::ReadTitleSetIfo(disc.path(), 1), 0);
+            QVERIFY(chain > 0);
+            QVERIFY(disccopy::PatchTitleSet(disc.path(), 1, chain + 0xA4, entry0));
+        }
+        const QString ref = QStringLiteral("vts://01*0*%1*0x80*0x20*/%2").arg(vtsSectors(1) - 1).arg(disc.path());
+        PreviewPlayer player;
+        player.setUntimed(true);
+        player.InitPreviewWindow(0, 320, 240);
+        const QString shot = disc.filePath(QStringLiteral("shot.png"));
+        bool taken = false;
+        // The bar is shown from 0.5 s to 3.5 s.
+        player.SetEventFuntion([&](double pos) {
+            if (!taken && pos > 1.5 && pos < 3.0)
+                taken = player.Screenshot(shot);
+        });
+        QVERIFY(player.Play(QFile::encodeName(ref)));
+        player.DestroyPreviewWindow();
+        QVERIFY(taken);
+        const QImage image(shot);
+        QVERIFY(!image.isNull());
+        // The middle of the bar (160,430 400x80 in the 720x576 picture), wherever the shot scales it.
+        const QColor c = image.pixelColor(image.width() * 360 / 720, image.height() * 470 / 576);
+        const QColor want = QColor::fromRgb(inside);
+        QVERIFY2(qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40 && qAbs(c.blue() - want.blue()) < 40,
+                 qPrintable(c.name()));
     }
 
     void sectorRangeLimitsTheSource()

@@ -7,7 +7,7 @@
 // VC_MATRIX_SET selects the cases: unset (CI) = defaults and every audio item; "full" = also
 // every size item ("NTSC" for the disc targets) and the highest and lowest video quality.
 // VC_MATRIX_PROFILES="2,27" limits the run to some profiles.
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 #include "convert/CommandBuilder.h"
 #include "profiles/Catalogue.h"
 #include "profiles/OptionLists.h"

@@ -32,6 +32,7 @@ private slots:
     void notAnInteger();
     void estimateOutputSize_data();
     void estimateOutputSize();
+    void figuresAtTheIntegerLimit();
     void roundHalfEven();
     void amrKbps();
     void factorTables();
@@ -120,7 +121,7 @@ void tst_Quality::totalKbps()
     const Inputs in{profile, dvd, extension, levels, OptionBoxes{size, video, audio}};
     const Toriginalinfo source{QStringLiteral("/in.avi"), frame, QStringLiteral("00:00:10"), sourceVideo, sourceAudio};
     QString bad;
-    const std::optional<int> result = TotalKbps(in, source, &bad);
+    const std::optional<qint64> result = TotalKbps(in, source, &bad);
     QVERIFY2(result.has_value(), qPrintable(bad));
     QCOMPARE(*result, total);
 }
@@ -189,6 +190,18 @@ void tst_Quality::estimateOutputSize()
     QFETCH(int, seconds);
     QFETCH(QString, text);
     QCOMPARE(EstimateOutputSize(kbps, seconds), text);
+}
+
+void tst_Quality::figuresAtTheIntegerLimit()
+{
+    // The largest rates a record can carry add up without wrapping: the total and the size
+    // stay positive (32-bit sums gave "-256000.00MB" for one second).
+    const Inputs in{2, false, ".avi", Levels{}, OptionBoxes{box(1, 3, "320x240"), box(5, 6), box(2, 6)}};
+    const Toriginalinfo source{"/in.avi", "640x480", "00:00:01", "2147483647", "2147483647"};
+    QCOMPARE(TotalKbps(in, source), std::optional<qint64>(2147483647LL + 128));
+    QCOMPARE(EstimateOutputSize(2147483647LL + 128, 1), QStringLiteral("256000.00MB"));
+    const Inputs bothKept{2, false, ".avi", Levels{}, OptionBoxes{box(1, 3, "320x240"), box(5, 6), box(5, 6)}};
+    QCOMPARE(TotalKbps(bothKept, source), std::optional<qint64>(2LL * 2147483647));
 }
 
 void tst_Quality::roundHalfEven()

@@ -136,10 +136,26 @@ private slots:
         QTest::newRow("total only: video = total, audio 128") << "1000" << "" << "" << "" << true << "1000" << "128" << "320x240";
         QTest::newRow("no audio: total - video") << "1000" << "900" << "" << "1x1" << true << "900" << "100" << "1x1";
         QTest::newRow("audio 0 becomes 128") << "500" << "500" << "0" << "8x8" << true << "500" << "128" << "8x8";
-        QTest::newRow("video not a number counts as missing") << "1000" << "N/A" << "128" << "" << true << "872" << "128" << "320x240";
-        QTest::newRow("audio not a number counts as missing") << "1000" << "900" << "x1" << "" << true << "900" << "100" << "320x240";
+        // A text that is there but not an integer is read as one: "768" or "128", not derived.
+        QTest::newRow("video not an integer: 768") << "1000" << "872.5" << "128" << "" << true << "768" << "128" << "320x240";
+        QTest::newRow("video N/A: 768") << "1000" << "N/A" << "128" << "" << true << "768" << "128" << "320x240";
+        QTest::newRow("audio not an integer: 128") << "1000" << "900" << "x1" << "" << true << "900" << "128" << "320x240";
+        QTest::newRow("no audio, video not an integer: nothing to subtract")
+            << "1000" << "872.5" << "" << "" << true << "768" << "128" << "320x240";
+        QTest::newRow("no video, audio not an integer") << "1000" << "" << "96.5" << "" << true << "768" << "128" << "320x240";
+        QTest::newRow("derived below zero: the default") << "100" << "" << "128" << "" << true << "768" << "128" << "320x240";
+        // Figures no real file holds count as absent instead of wrapping later sums.
+        QTest::newRow("video beyond any file: total - audio")
+            << "1000" << "2147483647" << "128" << "" << true << "872" << "128" << "320x240";
+        QTest::newRow("audio beyond 64 bits: total - video")
+            << "1000" << "900" << "99999999999999999999" << "" << true << "900" << "100" << "320x240";
+        QTest::newRow("negative video: total - audio") << "1000" << "-5" << "128" << "" << true << "872" << "128" << "320x240";
+        QTest::newRow("total beyond any file: added, derived ones default")
+            << "2147483647" << "" << "" << "" << true << "768" << "128" << "320x240";
+        QTest::newRow("picture side beyond any picture") << "1000" << "900" << "100" << "99999x480" << true << "900" << "100" << "320x240";
         QTest::newRow("no total: not added") << "" << "900" << "100" << "" << false << "" << "" << "";
         QTest::newRow("total not a number: not added") << "N/A" << "900" << "100" << "" << false << "" << "" << "";
+        QTest::newRow("total not an integer: not added") << "1000.5" << "900" << "100" << "" << false << "" << "" << "";
     }
 
     void completion()

@@ -1,11 +1,16 @@
 // The job list's commands on real controls, probing through the scripted stand-in transcoder.
+#include "platform/FileNames.h"
 #include "sources/EncoderProcess.h"
 #include "sources/Filters.h"
 #include "sources/ui/SourceList.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/TestMain.h"
 
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 using standin::report;
 
@@ -107,6 +112,23 @@ private slots:
         QVERIFY(!text.contains(files[0]));
     }
 
+    void reportThenCrash()
+    {
+        // The end of the process ends the probe however it ended: a complete report counts; a
+        // crash before the "bitrate:" line leaves the file out with the reason.
+        program->probeScript(QStringLiteral("done.avi"),
+                             report(QStringLiteral("00:00:07"), 1000, QStringLiteral("320x240"), 872, 128) + QStringLiteral("crash\n"));
+        program->probeScript(QStringLiteral("cut.avi"), QStringLiteral("say Input #0, avi, from 'x':\\r\\n\ncrash\n"));
+        chooseFiles({touch(QStringLiteral("done.avi")), touch(QStringLiteral("cut.avi"))});
+        list->AddSourceFiles();
+        QCOMPARE(win->rows(), 1);
+        QCOMPARE(win->text(0, lvcol::Name), QStringLiteral("done"));
+        QCOMPARE(win->text(0, lvcol::Time), QStringLiteral("00:00:07"));
+        QCOMPARE(win->state.SourceInfos[0].VideoKbps, QStringLiteral("872"));
+        QCOMPARE(win->prompt.messages.size(), 1);
+        QVERIFY(win->prompt.messages[0].text.contains(media + QStringLiteral("cut.avi (the converter engine ended abnormally)")));
+    }
+
     void otherDirectionUsesTheEditionFilter()
     {
         win->state.SingleFormatMode = false;
@@ -186,6 +208,50 @@ private slots:
         win->dialogs.folder.clear();
         list->AddSourceFolder();
         QCOMPARE(win->rows(), 2);
+    }
+
+    void namesThatAreNotUtf8AreReported()
+    {
+        // A name is bytes: one that is not UTF-8 cannot be handed on, and is named in the report.
+        const QByteArray raw = QFile::encodeName(media) + "caf\xe9.avi";
+        FILE* f = std::fopen(raw.constData(), "w");
+        QVERIFY(f);
+        std::fclose(f);
+        // The temporary folder cannot remove what Qt's listing does not show.
+        const auto removeIt = qScopeGuard([&] { std::remove(raw.constData()); });
+        const QString good = touch(QStringLiteral("good.avi"));
+        const QString line = media + QString::fromUtf8("caf\xef\xbf\xbd.avi (the file name is not valid UTF-8)");
+
+        win->dialogs.folder = media.chopped(1);
+        list->AddSourceFolder();
+        QCOMPARE(win->rows(), 1);
+        QCOMPARE(win->state.SourceInfos[0].SourcePath, good);
+        QCOMPARE(win->prompt.messages.size(), 1);
+        QVERIFY2(win->prompt.messages[0].text.contains(line), qPrintable(win->prompt.messages[0].text));
+
+        // The same file on the command line: a path, a path in the working folder, a file URL.
+        const QString url = QStringLiteral("file://") + QString::fromLatin1(raw.toPercentEncoding("/"));
+        QDir::setCurrent(media);
+        list->AddPaths({filenames::fromBytes(raw), filenames::fromBytes("caf\xe9.avi"), url});
+        QCOMPARE(win->rows(), 1);
+        QCOMPARE(win->prompt.messages.size(), 2);
+        QCOMPARE(win->prompt.messages[1].text.count(line), 3);
+        QCOMPARE(program->calls().size(), 1);  // only the good file was probed
+    }
+
+    void onlyRegularFilesAreProbed()
+    {
+        // A named pipe would keep the probe waiting for a writer; a device is no video.
+        const QString pipe = media + QStringLiteral("pipe.avi");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        win->dialogs.folder = media.chopped(1);
+        list->AddSourceFolder();
+        list->AddPaths({QStringLiteral("/dev/null")});
+        QCOMPARE(win->rows(), 0);
+        QVERIFY(program->calls().isEmpty());
+        QCOMPARE(win->prompt.texts(),
+                 (QStringList{QStringLiteral("These files could not be added:\n%1 (it is a named pipe, not a file)").arg(pipe),
+                              QStringLiteral("These files could not be added:\n/dev/null (it is a device, not a file)")}));
     }
 
     void removeKeepsRowsAndRecordsPaired()
@@ -278,12 +344,16 @@ private slots:
         const QString inFolder = touch(QStringLiteral("folder/in.mpg"));
         touch(QStringLiteral("folder/skip.txt"));
         const QString last = touch(QStringLiteral("a last.avi"));
+        const QString colon = touch(QStringLiteral("file:x.avi"));
         QDir::setCurrent(media);
-        list->AddPaths({QStringLiteral("z first.avi"), media + QStringLiteral("folder"), QUrl::fromLocalFile(last).toString()});
-        QCOMPARE(win->rows(), 3);
+        list->AddPaths({QStringLiteral("z first.avi"), media + QStringLiteral("folder"), QUrl::fromLocalFile(last).toString(),
+                        QStringLiteral("file:x.avi"), QStringLiteral("file://localhost") + first});
+        QCOMPARE(win->rows(), 5);
         QCOMPARE(win->state.SourceInfos[0].SourcePath, first);  // made absolute
         QCOMPARE(win->state.SourceInfos[1].SourcePath, inFolder);
         QCOMPARE(win->state.SourceInfos[2].SourcePath, last);
+        QCOMPARE(win->state.SourceInfos[3].SourcePath, colon);  // a path, not a URL
+        QCOMPARE(win->state.SourceInfos[4].SourcePath, first);
         QVERIFY(win->prompt.messages.isEmpty());
     }
 };

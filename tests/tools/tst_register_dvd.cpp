@@ -3,6 +3,7 @@
 // one converted (the output's dominant tone), a chapter's sector range gives that chapter's
 // length, the subtitle is burned in when asked (also when its first packet comes late), and
 // every malformed reference, missing title set, non-DVD root and encrypted disc is refused.
+#include "tests/support/DiscCopy.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TestMain.h"
 #include "tests/tools/RegisterRun.h"
@@ -417,6 +418,30 @@ private slots:
         QCOMPARE(r.code, 103);
         QVERIFY(r.err.contains("encrypted"));
         QCOMPARE(allEntries(folder), QStringList());
+    }
+
+    // Title set 2's chain table counting 8 chains where it holds 2: libdvdread dies on this
+    // inside ifoOpen. The title set is refused as an unreadable input, with the reason.
+    void damagedTitleSet()
+    {
+        const QString copy = dir_.path() + QStringLiteral("/damaged");
+        QVERIFY(disccopy::CopyDisc(copy));
+        const qint64 table = disccopy::ChainTableOffset(disccopy::ReadTitleSetIfo(copy, 2));
+        QVERIFY(disccopy::PatchTitleSet(copy, 2, table, QByteArray::fromHex("0008")));
+        const Title& t = title(2, 1);
+        const QString folder = outFolder();
+        const Run r = run(dvdJob(reference(2, t.first, t.last, QStringLiteral("0xc0"), QStringLiteral("0"), copy),
+                                 folder + QStringLiteral("/damaged.avi")));
+        QCOMPARE(r.code, 102);
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains("title set 2 of the DVD at") && r.err.contains("is damaged: the program chain table lists 8 chains"),
+                 r.err.constData());
+        QCOMPARE(allEntries(folder), QStringList());
+        // Title set 1 of the same disc still converts.
+        const Chapter& c = chapter(1, 1, 1);
+        const Run ok = run(dvdJob(reference(1, c.first, c.last, QStringLiteral("0x80"), QStringLiteral("0"), copy),
+                                  folder + QStringLiteral("/fine.avi")));
+        QVERIFY2(ok.code == 0, ok.err.right(600).constData());
     }
 
     void stopDuringDvdJob()

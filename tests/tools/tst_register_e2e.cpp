@@ -6,6 +6,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/tools/RegisterRun.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <signal.h>
@@ -16,8 +17,9 @@ using namespace regtest;
 
 namespace {
 
-// The true average rate of a stream in kb/s: all its packet bytes over the file's duration.
-double trueKbps(const QString& path, const QString& stream)
+// The true average rate of a stream in kb/s: all its packet bytes over the file's duration (a
+// raw stream, which states none, over the clip's length).
+double trueKbps(const QString& path, const QString& stream, double clipSeconds)
 {
     QProcess p;
     p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), stream,
@@ -26,9 +28,9 @@ double trueKbps(const QString& path, const QString& stream)
     p.waitForFinished(60000);
     qint64 bytes = 0;
     for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
-        bytes += l.trimmed().toLongLong();
-    const double seconds = fixtures::probe(path, QStringLiteral("format=duration")).toDouble();
-    return seconds > 0 ? bytes * 8.0 / seconds / 1000.0 : 0;
+        bytes += l.split(',').first().trimmed().toLongLong();  // packets with side data end in ","
+    const double stated = fixtures::probe(path, QStringLiteral("format=duration")).toDouble();
+    return bytes * 8.0 / (stated > 0 ? stated : clipSeconds) / 1000.0;
 }
 
 bool near(double value, double expected, double tolerance)
@@ -81,6 +83,43 @@ private slots:
                                    {QStringLiteral("-c:v"), QStringLiteral("mpeg1video"), QStringLiteral("-b:v"), QStringLiteral("800k")}));
         QVERIFY(fixtures::makeVideoOnly(clip("video.mp4"), 2.0, QStringLiteral("176x144")));
         QVERIFY(fixtures::makeAudioOnly(clip("audio.mp3"), 2.0));
+        // The containers and codecs the open dialog offers, as cameras, phones, discs and the web
+        // write them: MPEG-2 streams carry side data, a phone's MP4 a display rotation, raw
+        // streams no duration, and Ogg, FLV, RealMedia and ASF headers nominal rates.
+        const QStringList pal = {"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=2", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000:duration=2"};
+        const QStringList small = {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
+                                   "sine=frequency=440:sample_rate=44100:duration=2"};
+        const QList<QPair<const char*, QStringList>> made = {
+            {"ps.mpeg", pal + QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}},
+            {"dvd.vob", pal + QStringList{"-c:v", "mpeg2video", "-b:v", "4000k", "-c:a", "ac3", "-f", "vob"}},
+            {"vcd.dat", pal + QStringList{"-target", "pal-vcd", "-f", "vcd"}},
+            {"tv.ts", pal + QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts"}},
+            {"cam.m2ts", small + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "ac3", "-f", "mpegts",
+                                             "-mpegts_m2ts_mode", "1"}},
+            {"h264.ts", small + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mpegts"}},
+            {"av.mov", small + QStringList{"-c:v", "mpeg4", "-c:a", "aac"}},
+            {"av.qt", small + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mov"}},
+            {"av.m4v", small + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "ipod"}},
+            {"phone.3gp", small + QStringList{"-s", "176x144", "-c:v", "h263", "-c:a", "libopencore_amrnb", "-ar", "8000",
+                                              "-ac", "1", "-b:a", "12.2k"}},
+            {"phone.3g2", small + QStringList{"-c:v", "mpeg4", "-c:a", "aac", "-f", "3g2"}},
+            {"av.wmv", small + QStringList{"-c:v", "wmv2", "-q:v", "5", "-c:a", "wmav2"}},
+            {"av.asf", small + QStringList{"-c:v", "wmv1", "-c:a", "wmav1"}},
+            {"av.rm", small + QStringList{"-c:v", "rv10", "-q:v", "5", "-c:a", "ac3"}},
+            {"av.rmvb", small + QStringList{"-c:v", "rv20", "-c:a", "ac3", "-f", "rm"}},
+            {"av.flv", small + QStringList{"-c:v", "flv", "-q:v", "5", "-c:a", "libmp3lame"}},
+            {"h264.flv", small + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
+            {"av.ogv", small + QStringList{"-c:v", "libtheora", "-q:v", "7", "-c:a", "libvorbis", "-b:a", "96k"}},
+            {"clip.h264", small.mid(0, 4) + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "h264"}},
+            {"clip.mjpeg", small.mid(0, 4) + QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-f", "mjpeg"}},
+            {"clip.m2v", small.mid(0, 4) + QStringList{"-c:v", "mpeg2video", "-f", "mpeg2video"}},
+            {"audio.m4a", small.mid(4) + QStringList{"-c:a", "aac"}},
+        };
+        for (const auto& [name, args] : made)
+            QVERIFY2(fixtures::ffmpeg(args + QStringList{clip(name)}), name);
+        // A phone's clip: stored sideways with a display matrix that turns it upright.
+        QVERIFY(fixtures::ffmpeg({"-i", clip("av.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90", clip("rotated.mp4")}));
         QVERIFY(fixtures::makeClip(clip("odd.avi"), 1.0, QStringLiteral("321x241")));
         // Uncompressed sound: "The Original Audio Quliay" passes its 1536 or 1411 kb/s.
         QVERIFY(fixtures::makeClip(clip("pcm48.mkv"), 1.0, QStringLiteral("320x240"),
@@ -113,6 +152,29 @@ private slots:
         QTest::newRow("mpeg-1 header maximum") << "mpeg1.mpg" << "352x288" << true << true;
         QTest::newRow("video only") << "video.mp4" << "176x144" << true << false;
         QTest::newRow("audio only") << "audio.mp3" << "" << false << true;
+        QTest::newRow("mpeg-2 programme stream") << "ps.mpeg" << "720x576" << true << true;
+        QTest::newRow("dvd vob with ac3") << "dvd.vob" << "720x576" << true << true;
+        QTest::newRow("vcd dat") << "vcd.dat" << "352x288" << true << true;
+        QTest::newRow("mpeg-2 transport stream") << "tv.ts" << "720x576" << true << true;
+        QTest::newRow("m2ts h264 ac3") << "cam.m2ts" << "320x240" << true << true;
+        QTest::newRow("ts h264 aac") << "h264.ts" << "320x240" << true << true;
+        QTest::newRow("mov mpeg4 aac") << "av.mov" << "320x240" << true << true;
+        QTest::newRow("qt h264") << "av.qt" << "320x240" << true << true;
+        QTest::newRow("m4v") << "av.m4v" << "320x240" << true << true;
+        QTest::newRow("mp4 rotated a quarter turn") << "rotated.mp4" << "240x320" << true << true;
+        QTest::newRow("3gp h263 amr") << "phone.3gp" << "176x144" << true << true;
+        QTest::newRow("3g2 mpeg4 aac") << "phone.3g2" << "320x240" << true << true;
+        QTest::newRow("wmv, asf nominal rates") << "av.wmv" << "320x240" << true << true;
+        QTest::newRow("asf wmv1") << "av.asf" << "320x240" << true << true;
+        QTest::newRow("rm, nominal rates") << "av.rm" << "320x240" << true << true;
+        QTest::newRow("rmvb rv20") << "av.rmvb" << "320x240" << true << true;
+        QTest::newRow("flv, nominal rates") << "av.flv" << "320x240" << true << true;
+        QTest::newRow("flv h264 aac") << "h264.flv" << "320x240" << true << true;
+        QTest::newRow("ogg, nominal vorbis rate") << "av.ogv" << "320x240" << true << true;
+        QTest::newRow("raw h264") << "clip.h264" << "320x240" << true << false;
+        QTest::newRow("raw mjpeg") << "clip.mjpeg" << "320x240" << true << false;
+        QTest::newRow("raw mpeg-2 video") << "clip.m2v" << "320x240" << true << false;
+        QTest::newRow("m4a audio") << "audio.m4a" << "" << false << true;
     }
     void probe()
     {
@@ -132,13 +194,13 @@ private slots:
         const double total = QFileInfo(path).size() * 8.0 / 2.0 / 1000.0;
         QVERIFY2(near(p.total.toDouble(), total, 0.1), qPrintable(p.total + QStringLiteral(" vs ") + QString::number(total)));
         if (hasVideo) {
-            const double v = trueKbps(path, QStringLiteral("v:0"));
+            const double v = trueKbps(path, QStringLiteral("v:0"), 2.0);
             QVERIFY2(near(p.video.toDouble(), v, 0.15), qPrintable(p.video + QStringLiteral(" vs ") + QString::number(v)));
         } else {
             QVERIFY(p.video.isEmpty());
         }
         if (hasAudio) {
-            const double a = trueKbps(path, QStringLiteral("a:0"));
+            const double a = trueKbps(path, QStringLiteral("a:0"), 2.0);
             QVERIFY2(near(p.audio.toDouble(), a, 0.15), qPrintable(p.audio + QStringLiteral(" vs ") + QString::number(a)));
         } else {
             QVERIFY(p.audio.isEmpty());
@@ -180,6 +242,14 @@ private slots:
             last = s;
         }
         QCOMPARE(last, 2LL);
+        // ffmpeg's closing statistics on standard error (the program reads both) keep to the
+        // same whole-seconds form, and name no temporary file.
+        const QString messages = QString::fromUtf8(r.err);
+        QVERIFY2(messages.contains(QLatin1String("time=")), r.err.constData());
+        const QRegularExpression clock(QStringLiteral("time=(?!\\d+\\.\\d\\d )"));
+        QVERIFY2(!clock.match(messages).hasMatch(), r.err.constData());
+        QVERIFY(!messages.contains(QLatin1String("/proc/self/fd")));
+        QVERIFY(messages.contains(out));
         QCOMPARE(fixtures::probe(out, QStringLiteral("stream=width,height"), QStringLiteral("v:0")),
                  QStringLiteral("320\n240"));
         QVERIFY(qAbs(fixtures::probe(out, QStringLiteral("format=duration")).toDouble() - 2.0) < 0.2);
@@ -291,6 +361,30 @@ private slots:
         QVERIFY2(r.err.contains(reason.toUtf8()), r.err.right(800).constData());
         if (QFileInfo::exists(out))
             QCOMPARE(allEntries(out), QStringList());
+    }
+
+    void fullOutputDisk()
+    {
+        // A small file system of its own for the output folder, filled by the conversion.
+        const QString folder = freshFolder(QStringLiteral("full"));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", folder});
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs for a full disk (needs root): ")
+                             + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {folder}); });
+        const QString out = folder + QStringLiteral("/result.avi");
+        const Run r = run(jobArgs(clip("long.avi"), out, {QStringLiteral("-vcodec"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                                                          QStringLiteral("1")}));
+        QVERIFY(r.normalExit);
+        QVERIFY(r.code != 0);
+        // The last line, which the program shows for the failed row, names the output and why.
+        const QList<QByteArray> lines = r.err.trimmed().split('\n');
+        QCOMPARE(QString::fromUtf8(lines.last()),
+                 QStringLiteral("register.dat: cannot write \"%1\": no space left on the device holding the output folder "
+                                "\"%2\"; the partial output was removed").arg(out, folder));
+        QVERIFY2(!r.err.contains("/proc/self/fd"), r.err.right(800).constData());
+        QCOMPARE(allEntries(folder), QStringList());
     }
 
     void incompleteOutputIsAFailure()

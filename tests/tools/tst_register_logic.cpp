@@ -1,15 +1,16 @@
 // The transcoder's computing parts as tables: its command-line forms, the translation and
-// snapping of output options, "vts://" references, the programme-stream scan, progress lines
-// and the probe report built from ffprobe text.
+// snapping of output options, progress lines and the probe report built from ffprobe text.
+// (Its "vts://" inputs and their sectors: tests/transcoder.)
 #include "tests/support/TestMain.h"
 #include "convert/ArgSplit.h"
 #include "tools/register/CommandLine.h"
-#include "tools/register/DvdReference.h"
+#include "tools/register/Messages.h"
 #include "tools/register/ProbeReport.h"
 #include "tools/register/Progress.h"
 
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 
 #define RM_BUFFER "-maxrate|4000000|-bufsize|400000"
@@ -34,22 +35,6 @@ long long progressSeconds(const std::string& line)
     if (dot == std::string::npos || dot > b)
         return 0;
     return std::stoll(line.substr(t + 5, dot - t - 5));
-}
-
-// One 2048-byte MPEG-2 pack holding one PES packet of `sid` (substream `sub` for 0xBD).
-std::vector<uint8_t> sector(int sid, int sub, bool scrambled)
-{
-    std::vector<uint8_t> s(2048, 0xFF);
-    const uint8_t pack[14] = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0x01, 0x89, 0xC3, 0xF8};
-    std::memcpy(s.data(), pack, 14);
-    size_t p = 14;
-    const size_t len = 2048 - p - 6;
-    const uint8_t pes[9] = {0, 0, 1, static_cast<uint8_t>(sid), static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(len & 0xFF),
-                            static_cast<uint8_t>(scrambled ? 0x90 : 0x80), 0, 0};
-    std::memcpy(s.data() + p, pes, 9);
-    if (sid == 0xBD)
-        s[p + 9] = static_cast<uint8_t>(sub);
-    return s;
 }
 
 } // namespace
@@ -179,65 +164,6 @@ private slots:
         QTEST(QString::fromStdString(plan.muxer), "muxer");
     }
 
-    void dvdReferences_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<int>("vts");
-        QTest::addColumn<qlonglong>("start");
-        QTest::addColumn<qlonglong>("end");
-        QTest::addColumn<int>("audio");
-        QTest::addColumn<int>("sub");
-        QTest::addColumn<QString>("root");
-        QTest::newRow("title") << "vts://01*0*4242*0x80*0*//media/dvd" << true << 1 << 0LL << 4242LL << 0x80 << 0 << "/media/dvd";
-        QTest::newRow("chapter") << "vts://02*100*200*0xC1*0x21*//d/My DVD" << true << 2 << 100LL << 200LL << 0xC1 << 0x21
-                                 << "/d/My DVD";
-        QTest::newRow("no audio, empty root") << "vts://01*5*5*0*0*/" << true << 1 << 5LL << 5LL << 0 << 0 << "";
-        QTest::newRow("upper-case hex") << "vts://01*0*1*0X8A*0X3F*//r" << true << 1 << 0LL << 1LL << 0x8A << 0x3F << "/r";
-        for (const char* bad : {"vts://01*0*10*0x80*/r", "vts://01*0*10*0x80*0*r", "vts://xx*0*10*0x80*0*//r",
-                                "vts://00*0*10*0x80*0*//r", "vts://01*-5*10*0x80*0*//r", "vts://01*0*1e3*0x80*0*//r",
-                                "vts://01*20*10*0x80*0*//r", "vts://01*0*10*80*0*//r", "vts://01*0*10*0xZZ*0*//r",
-                                "vts://01*0*10*0x20*0*//r", "vts://01*0*10*0x80*0x80*//r", "vts:/01*0*10*0x80*0*//r"})
-            QTest::newRow(bad) << bad << false << 0 << 0LL << 0LL << 0 << 0 << "";
-    }
-    void dvdReferences()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, ok);
-        std::string error;
-        const auto ref = reg::parseDvdReference(text.toStdString(), error);
-        QCOMPARE(ref.has_value(), ok);
-        if (!ok) {
-            QVERIFY(!error.empty());
-            QVERIFY(error.find('\n') == std::string::npos);
-            return;
-        }
-        QTEST(ref->titleSet, "vts");
-        QTEST(static_cast<qlonglong>(ref->start), "start");
-        QTEST(static_cast<qlonglong>(ref->end), "end");
-        QTEST(ref->audioId, "audio");
-        QTEST(ref->subpictureId, "sub");
-        QTEST(QString::fromStdString(ref->root), "root");
-    }
-
-    void streamScan()
-    {
-        QCOMPARE(reg::ffmpegStreamId(0x80), 0x80);
-        QCOMPARE(reg::ffmpegStreamId(0xC0), 0x1C0);
-        QCOMPARE(reg::ffmpegStreamId(0x20), 0x20);
-        std::vector<uint8_t> buf;
-        for (auto s : {sector(0xE0, 0, false), sector(0xBD, 0x80, false), sector(0xC0, 0, false), sector(0xBD, 0x21, false)})
-            buf.insert(buf.end(), s.begin(), s.end());
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0x80), 2048LL + 14);
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0xC0), 2 * 2048LL + 14);
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0x21), 3 * 2048LL + 14);
-        QCOMPARE(reg::firstPacketOffset(buf.data(), buf.size(), 0x20), -1LL);
-        QVERIFY(!reg::anyScrambled(buf.data(), buf.size()));
-        const auto enc = sector(0xE0, 0, true);
-        buf.insert(buf.end(), enc.begin(), enc.end());
-        QVERIFY(reg::anyScrambled(buf.data(), buf.size()));
-    }
-
     void progressLines()
     {
         reg::ProgressReader reader;
@@ -262,6 +188,64 @@ private slots:
         QVERIFY(more[2].find("time=0.00 ") != std::string::npos);
     }
 
+    void statisticsTime_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");  // "-" when the line is left out
+        QTest::newRow("closing statistics") << "frame=   76 fps=0.0 q=-1.0 Lsize=   181kB time=00:00:03.04 bitrate= 487.6kbits/s"
+                                            << "frame=   76 fps=0.0 q=-1.0 Lsize=   181kB time=3.04 bitrate= 487.6kbits/s";
+        QTest::newRow("hours") << "size=1kB time=01:02:03.45 bitrate=1" << "size=1kB time=3723.45 bitrate=1";
+        QTest::newRow("past 99 hours") << "time=100:00:00.00 bitrate=" << "time=360000.00 bitrate=";
+        QTest::newRow("below zero") << "time=-00:00:00.02 bitrate=N/A" << "time=0.00 bitrate=N/A";
+        QTest::newRow("no time yet") << "frame=0 time=N/A bitrate=N/A speed=N/A" << "-";
+        QTest::newRow("already seconds") << "frame=1 time=4.00 bitrate=1" << "frame=1 time=4.00 bitrate=1";
+        QTest::newRow("no time at all") << "Stream mapping:" << "Stream mapping:";
+    }
+    void statisticsTime()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        const std::optional<std::string> got = reg::wholeSecondsTime(line.toStdString());
+        QCOMPARE(got ? QString::fromStdString(*got) : QStringLiteral("-"), expected);
+    }
+
+    void messageFilter()
+    {
+        // ffmpeg's messages in awkward pieces: the temporary file's name becomes the output's,
+        // the statistics line gets whole seconds, and the write error is noted.
+        const std::string text = "Output #0, avi, to 'file:/proc/self/fd/4':\n"
+                                 "av_interleaved_write_frame(): No space left on device\n"
+                                 "frame=    0 fps=0.0 q=0.0 size=       0kB time=N/A bitrate=N/A speed=N/A    \r"
+                                 "Error writing trailer of file:/proc/self/fd/4: No space left on device\n"
+                                 "frame=   68 fps=0.0 q=1.0 Lsize=     256kB time=00:00:02.84 bitrate= 736.5kbits/s\n"
+                                 "Error closing file /proc/self/fd/4: No space left on device\r\n"
+                                 "Conversion failed!";
+        for (size_t piece : {size_t(1), size_t(7), text.size()}) {
+            reg::MessageFilter filter("file:/proc/self/fd/4", "/v/My Video/a.avi");
+            std::string out;
+            for (size_t i = 0; i < text.size(); i += piece)
+                out += filter.feed(text.data() + i, std::min(piece, text.size() - i));
+            out += filter.flush();
+            QCOMPARE(QString::fromStdString(out),
+                     QStringLiteral("Output #0, avi, to '/v/My Video/a.avi':\n"
+                                    "av_interleaved_write_frame(): No space left on device\n"
+                                    "Error writing trailer of /v/My Video/a.avi: No space left on device\n"
+                                    "frame=   68 fps=0.0 q=1.0 Lsize=     256kB time=2.84 bitrate= 736.5kbits/s\n"
+                                    "Error closing file /v/My Video/a.avi: No space left on device\r\n"
+                                    "Conversion failed!"));
+            QVERIFY(filter.trailerFailed());
+            QCOMPARE(filter.writeError(), ENOSPC);
+        }
+        QCOMPARE(QString::fromStdString(reg::writeFailure(ENOSPC, "/v/My Video/a.avi", "/v/My Video")),
+                 QStringLiteral("cannot write \"/v/My Video/a.avi\": no space left on the device holding the output folder "
+                                "\"/v/My Video\"; the partial output was removed"));
+        reg::MessageFilter quiet("file:/tmp/.a.XXXXXX.avi", "/tmp/a.avi");
+        QCOMPARE(QString::fromStdString(quiet.feed("Input #0, avi, from 'file:/in.avi':\n", 36)),
+                 QStringLiteral("Input #0, avi, from 'file:/in.avi':\n"));
+        QCOMPARE(quiet.writeError(), 0);
+        QVERIFY(!quiet.trailerFailed());
+    }
+
     void probeReport_data()
     {
         QTest::addColumn<QString>("ffprobe");
@@ -279,7 +263,8 @@ private slots:
                            "  Stream #0:0: Video: 640x480, mpeg4 (Simple Profile), yuv420p, 25 fps, 800 kb/s",
                            "  Stream #0:1: Audio: mp3, 44100 Hz, stereo, 128 kb/s"}
             << false;
-        // MPEG-1 reports its header maximum: the video gets the total less the audio instead.
+        // MPEG-1 reports its header maximum: without a sample the video gets the total less the
+        // audio.
         QTest::newRow("mpeg1 maximum")
             << QStringLiteral("[STREAM]\nindex=0\ncodec_name=mpeg1video\ncodec_type=video\nwidth=352\nheight=288\n"
                               "bit_rate=104857200\n[/STREAM]\n[STREAM]\nindex=1\ncodec_name=mp2\ncodec_type=audio\n"
@@ -288,7 +273,7 @@ private slots:
             << QStringList{"Input #0, mpeg:", "  Duration: 00:00:10.00, bitrate: 1404 kb/s",
                            "  Stream #0:0: Video: 352x288, mpeg1video, 1180 kb/s",
                            "  Stream #0:1: Audio: mp2, 44100 Hz, 2 channels, 224 kb/s"}
-            << false;
+            << true;
         // Matroska statistics tags; a cover picture is not the video.
         QTest::newRow("bps tags, cover")
             << QStringLiteral("[STREAM]\nindex=0\ncodec_name=mjpeg\ncodec_type=video\nwidth=600\nheight=600\n"
@@ -320,6 +305,66 @@ private slots:
                               "[FORMAT]\nformat_name=h264\nduration=N/A\nsize=N/A\nbit_rate=N/A\n[/FORMAT]\n")
             << QStringList{"Input #0, h264:", "  bitrate: 400 kb/s", "  Stream #0:0: Video: 176x144, h264, 400 kb/s"}
             << true;
+        // Side data within a stream and the programme's copies of the streams (MPEG-PS/TS).
+        QTest::newRow("side data, programme copies")
+            << QStringLiteral("[PROGRAM]\n[STREAM]\nindex=0\ncodec_name=mpeg2video\ncodec_type=video\nwidth=720\nheight=576\n"
+                              "[SIDE_DATA]\n[/SIDE_DATA]\n[/STREAM]\n[STREAM]\nindex=1\ncodec_name=mp2\ncodec_type=audio\n"
+                              "bit_rate=384000\n[/STREAM]\n[/PROGRAM]\n"
+                              "[STREAM]\nindex=0\ncodec_name=mpeg2video\ncodec_type=video\nwidth=720\nheight=576\n"
+                              "avg_frame_rate=25/1\nbit_rate=N/A\n[SIDE_DATA]\nside_data_type=CPB properties\n[/SIDE_DATA]\n"
+                              "DISPOSITION:attached_pic=0\n[/STREAM]\n"
+                              "[STREAM]\nindex=1\ncodec_name=mp2\ncodec_type=audio\nsample_rate=44100\nchannels=1\n"
+                              "bit_rate=384000\n[/STREAM]\n"
+                              "[FORMAT]\nformat_name=mpegts\nduration=4.0\nsize=725000\nbit_rate=1450000\n[/FORMAT]\n")
+            << QStringList{"Input #0, mpegts:", "  Duration: 00:00:04.00, bitrate: 1450 kb/s",
+                           "  Stream #0:0: Video: 720x576, mpeg2video, 25 fps, 1066 kb/s",
+                           "  Stream #0:1: Audio: mp2, 44100 Hz, 1 channels, 384 kb/s"}
+            << true;
+        // A long transport stream: the video is what its packets carry, not the total less the
+        // audio, which would count the container's packet headers and stuffing as video.
+        QTest::newRow("transport stream overhead")
+            << QStringLiteral("[PACKET]\nstream_index=0\npts_time=1.4\nduration_time=0.04\nsize=7000\npos=0\n[/PACKET]\n"
+                              "[PACKET]\nstream_index=1\npts_time=1.4\nduration_time=0.024\nsize=1000\npos=8000\n[/PACKET]\n"
+                              "[STREAM]\nindex=0\ncodec_name=h264\ncodec_type=video\nwidth=1920\nheight=1080\nbit_rate=N/A\n[/STREAM]\n"
+                              "[STREAM]\nindex=1\ncodec_name=mp2\ncodec_type=audio\nbit_rate=128000\n[/STREAM]\n"
+                              "[FORMAT]\nformat_name=mpegts\nduration=60.0\nsize=7500000\nbit_rate=1000000\n[/FORMAT]\n")
+            << QStringList{"Input #0, mpegts:", "  Duration: 00:01:00.00, bitrate: 1000 kb/s",
+                           "  Stream #0:0: Video: 1920x1080, h264, 761 kb/s", "  Stream #0:1: Audio: mp2, 128 kb/s"}
+            << true;
+        // A phone's picture turned a quarter turn is reported upright, as ffmpeg converts it.
+        QTest::newRow("rotated")
+            << QStringLiteral("[STREAM]\nindex=0\ncodec_name=h264\ncodec_type=video\nwidth=1920\nheight=1080\nbit_rate=9000000\n"
+                              "[SIDE_DATA]\nside_data_type=Display Matrix\ndisplaymatrix=\n00000000:  0  65536  0\n\n"
+                              "rotation=-90\n[/SIDE_DATA]\n[/STREAM]\n"
+                              "[STREAM]\nindex=1\ncodec_name=aac\ncodec_type=audio\nbit_rate=128000\n[/STREAM]\n"
+                              "[FORMAT]\nformat_name=mov,mp4,m4a,3gp,3g2,mj2\nduration=1.0\nsize=1141000\nbit_rate=9128000\n[/FORMAT]\n")
+            << QStringList{"Input #0, mov,mp4,m4a,3gp,3g2,mj2:", "  Duration: 00:00:01.00, bitrate: 9128 kb/s",
+                           "  Stream #0:0: Video: 1080x1920, h264, 9000 kb/s", "  Stream #0:1: Audio: aac, 128 kb/s"}
+            << false;
+        // Ogg headers carry the encoder's nominal rate (96 kb/s here): the packets tell the truth,
+        // their sums over the duration when the sample spans the whole file.
+        QTest::newRow("nominal ogg rates")
+            << QStringLiteral("[PACKET]\nstream_index=0\npts_time=0.0\nduration_time=0.04\nsize=18000\n[/PACKET]\n"
+                              "[PACKET]\nstream_index=0\npts_time=1.96\nduration_time=0.04\nsize=18000\n[/PACKET]\n"
+                              "[PACKET]\nstream_index=1\npts_time=0.0\nduration_time=1.0\nsize=2625\n[/PACKET]\n"
+                              "[PACKET]\nstream_index=1\npts_time=1.0\nduration_time=1.0\nsize=2625\n[/PACKET]\n"
+                              "[STREAM]\nindex=0\ncodec_name=theora\ncodec_type=video\nwidth=320\nheight=240\n[/STREAM]\n"
+                              "[STREAM]\nindex=1\ncodec_name=vorbis\ncodec_type=audio\nbit_rate=96000\n[/STREAM]\n"
+                              "[FORMAT]\nformat_name=ogg\nduration=2.0\nsize=28250\nbit_rate=113000\n[/FORMAT]\n")
+            << QStringList{"Input #0, ogg:", "  Duration: 00:00:02.00, bitrate: 113 kb/s",
+                           "  Stream #0:0: Video: 320x240, theora, 144 kb/s", "  Stream #0:1: Audio: vorbis, 21 kb/s"}
+            << true;
+        // FLV metadata keeps the encoder's target (200 kb/s) whatever it wrote: the video takes the
+        // total less the audio's sampled share instead.
+        QTest::newRow("nominal flv rates")
+            << QStringLiteral("[PACKET]\nstream_index=0\npts_time=0.0\nduration_time=0.04\nsize=4500\n[/PACKET]\n"
+                              "[PACKET]\nstream_index=1\npts_time=0.0\nduration_time=0.026\nsize=500\n[/PACKET]\n"
+                              "[STREAM]\nindex=0\ncodec_name=flv1\ncodec_type=video\nwidth=320\nheight=240\nbit_rate=200000\n[/STREAM]\n"
+                              "[STREAM]\nindex=1\ncodec_name=mp3\ncodec_type=audio\nbit_rate=32000\n[/STREAM]\n"
+                              "[FORMAT]\nformat_name=flv\nduration=60.0\nsize=7500000\nbit_rate=1000000\n[/FORMAT]\n")
+            << QStringList{"Input #0, flv:", "  Duration: 00:01:00.00, bitrate: 1000 kb/s",
+                           "  Stream #0:0: Video: 320x240, flv1, 900 kb/s", "  Stream #0:1: Audio: mp3, 100 kb/s"}
+            << true;
     }
     void probeReport()
     {
@@ -347,6 +392,30 @@ private slots:
         QStringList lines = report.split(QStringLiteral("\r\n"));
         lines.removeLast();
         QCOMPARE(lines, expectedLines);
+    }
+
+    void rawStreamFrameCount()
+    {
+        // A raw H.264 stream states no duration: its frames, counted at its rate, give one; a count
+        // over the first half of the file is doubled.
+        reg::ProbeData data;
+        reg::parseFfprobe("[STREAM]\nindex=0\ncodec_name=h264\ncodec_type=video\nwidth=320\nheight=240\n"
+                          "avg_frame_rate=25/1\nduration=N/A\nbit_rate=N/A\n[/STREAM]\n"
+                          "[FORMAT]\nformat_name=h264\nduration=N/A\nsize=1000000\nbit_rate=N/A\n[/FORMAT]\n",
+                          data);
+        QVERIFY(reg::needsFrameCount(data));
+        QVERIFY(reg::renderReport(data).find("Duration:") == std::string::npos);
+        reg::parseFfprobe("[STREAM]\nindex=0\nnb_read_packets=100\n[/STREAM]\n", data);
+        data.countedBytes = 500000;
+        QVERIFY(!reg::needsFrameCount(data));
+        QCOMPARE(data.streams.size(), size_t(1));
+        const reg::ProbeFigures f = reg::resolveFigures(data);
+        QCOMPARE(f.duration, 8.0);
+        QCOMPARE(f.totalBps, 1000000LL);
+        QCOMPARE(f.videoBps, 1000000LL);
+        QVERIFY(!reg::needsPacketSample(data));
+        const std::string report = reg::renderReport(data);
+        QVERIFY2(report.find("  Duration: 00:00:08.00, bitrate: 1000 kb/s\r\n") != std::string::npos, report.c_str());
     }
 };
 

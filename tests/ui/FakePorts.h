@@ -2,7 +2,7 @@
 // check which command a click reached, and in what order.
 #pragma once
 
-#include "ui/MainContext.h"
+#include "ui/base/MainContext.h"
 
 #include <QStringList>
 

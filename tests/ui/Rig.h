@@ -2,8 +2,8 @@
 // commands, a scripted prompt and fake ports, for one edition name.
 #pragma once
 
-#include "app/Edition.h"
-#include "app/Layout.h"
+#include "core/Edition.h"
+#include "core/Layout.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/ui/FakePorts.h"
 #include "ui/Commands.h"

@@ -3,7 +3,7 @@
 // the current text in a tooltip.
 #include "tests/support/TestMain.h"
 #include "ui/DeepBlue.h"
-#include "ui/MainForm.h"
+#include "ui/base/MainForm.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

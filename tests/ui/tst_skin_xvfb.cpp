@@ -6,7 +6,7 @@
 #include "tests/support/XWindows.h"
 #include "tests/ui/Pictures.h"
 #include "ui/SkinFile.h"
-#include "app/Layout.h"
+#include "core/Layout.h"
 
 #include <QProcess>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // The skin file and its host: the built skin against the four layouts (names, places beside
 // the controls, pictures per state), broken skin files (one message with file and line, plain
 // face), the facets, and the mouse events the host reports.
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "tests/support/TestMain.h"
 #include "tests/ui/Pictures.h"
 #include "ui/SkinFile.h"
@@ -134,6 +134,8 @@ private slots:
     void layoutSwitches();
     void brokenSkin_data();
     void brokenSkin();
+    void deeplyNested_data();
+    void deeplyNested();
     void plainFace();
     void facets();
     void events();
@@ -281,6 +283,32 @@ void TestSkinHost::brokenSkin()
     QVERIFY(!h.host->isLoaded());
     QVERIFY(!h.host->findObject("hint"));
     QVERIFY(!h.host->findObject("play_bar"));
+}
+
+void TestSkinHost::deeplyNested_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::newRow("lists") << QByteArray(30000, '[') << 1;
+    QByteArray forms = "{\n";
+    for (int i = 0; i < 20000; ++i)
+        forms += "\"forms\": {";
+    QTest::newRow("objects, from line 2") << forms << 2;
+    QByteArray closed = QByteArray(65, '[') + QByteArray(65, ']');
+    QTest::newRow("one level too deep, closed") << closed << 1;
+}
+
+void TestSkinHost::deeplyNested()
+{
+    // A hostile skin file is one more broken skin: a message with file and line, no crash.
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    write(dir.path() + "/skn.skn", text);
+    QString error;
+    QVERIFY(!skin::readSkinForm(dir.path() + "/skn.skn", Form, &error));
+    QCOMPARE(error, QString("Cannot load the skin \"%1/skn.skn\", line %2: lists and objects are nested more than 64 levels deep.")
+                        .arg(dir.path()).arg(line));
 }
 
 void TestSkinHost::plainFace()

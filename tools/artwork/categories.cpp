@@ -2,7 +2,7 @@
 // rounded tile in the window's theme with a filled device or media glyph, drawn at 40x40, the
 // size of the picture box, so nothing is blurred by scaling.
 #include "tools/artwork/Artwork.h"
-#include "tools/artwork/Theme.h"
+#include "face/Theme.h"
 
 #include <QDir>
 #include <QFont>

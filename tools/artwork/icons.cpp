@@ -1,7 +1,7 @@
 // The program's desktop icons: a film strip with a conversion arrow, and the DVD editions'
 // disc, drawn at the hicolor theme's sizes into icons/hicolor/NxN/apps/.
 #include "tools/artwork/Artwork.h"
-#include "tools/artwork/Theme.h"
+#include "face/Theme.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 
 #include "profiles/Catalogue.h"
 #include "tools/artwork/Artwork.h"
-#include "tools/artwork/Theme.h"
+#include "face/Theme.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 // controls' places of app/Layout (so the controls sit in the wells drawn for them), and every
 // label is measured against its place: a text that would not fit fails the build.
 #include "tools/artwork/Artwork.h"
-#include "tools/artwork/Theme.h"
+#include "face/Theme.h"
 
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "profiles/Catalogue.h"
 #include "ui/HintTexts.h"
 

@@ -6,10 +6,11 @@
 // the result then goes to the first free "NAME_n.EXT".
 #include "tools/register/Jobs.h"
 
-#include "tools/register/DvdReference.h"
-#include "tools/register/DvdSource.h"
+#include "tools/register/Messages.h"
 #include "tools/register/Process.h"
 #include "tools/register/Progress.h"
+#include "transcoder/DvdSectorReader.h"
+#include "transcoder/MpegPs.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -147,28 +148,16 @@ std::string hexId(int id)
     return buf;
 }
 
-// Scans ffmpeg's messages line by line for the signs of an output that is not complete
-// although ffmpeg ends with 0.
-struct MessageScan {
-    std::string line;
-    bool trailerFailed = false;
-    bool nothingEncoded = false;
-    void feed(const char* data, size_t n)
-    {
-        for (size_t i = 0; i < n; ++i) {
-            const char c = data[i];
-            if (c == '\n' || c == '\r') {
-                if (line.find("Error writing trailer") != std::string::npos)
-                    trailerFailed = true;
-                if (line.find("Output file is empty, nothing was encoded") != std::string::npos)
-                    nothingEncoded = true;
-                line.clear();
-            } else if (line.size() < 4096) {
-                line += c;
-            }
-        }
+// An unreadable DVD input's exit code.
+int dvdExitCode(transcoder::DvdFailure failure)
+{
+    switch (failure) {
+    case transcoder::DvdFailure::ReadError: return ExitDvdRead;
+    case transcoder::DvdFailure::Encrypted: return ExitEncrypted;
+    case transcoder::DvdFailure::Stopped: return ExitStopped;
+    default: return ExitBadReference;
     }
-};
+}
 
 } // namespace
 
@@ -181,21 +170,23 @@ int runConversion(const CommandLine& cl)
     }
     OutputPlan plan = planOutput(cl.outputOptions, cl.output);
 
-    std::unique_ptr<DvdSource> dvd;
-    DvdReference ref;
-    if (isDvdReference(cl.input)) {
+    std::unique_ptr<transcoder::DvdSectorReader> dvd;
+    transcoder::VtsLocator ref;
+    if (transcoder::IsVtsLocator(cl.input)) {
         std::string error;
-        auto parsed = parseDvdReference(cl.input, error);
+        auto parsed = transcoder::ParseVtsLocator(cl.input, error);
         if (!parsed) {
             say(error);
             return ExitBadReference;
         }
         ref = *parsed;
-        dvd = std::make_unique<DvdSource>();
-        int code = 0;
-        if (!dvd->open(ref, error, code)) {
+        dvd = std::make_unique<transcoder::DvdSectorReader>();
+        transcoder::DvdFailure failure = transcoder::DvdFailure::None;
+        // 32 MB kept while looking ahead; 1 GB at most searched for a late first packet.
+        if (!dvd->open(ref, error, failure)
+            || !dvd->readHead(16384, 524288, [] { return stopSignal() != 0; }, error, failure)) {
             say(error);
-            return code;
+            return dvdExitCode(failure);
         }
     }
 
@@ -224,8 +215,8 @@ int runConversion(const CommandLine& cl)
         if (needed > 0)
             args.insert(args.end(), {"-analyzeduration", "100000000000"});
         const bool burn = ref.subpictureId && dvd->firstPacket(ref.subpictureId) >= 0;
-        if (burn && !dvd->palette().empty())
-            args.insert(args.end(), {"-palette", dvd->palette()});
+        if (burn && dvd->hasPalette())
+            args.insert(args.end(), {"-palette", transcoder::PaletteOption(dvd->palette())});
         args.insert(args.end(), {"-i", "pipe:0"});
         const bool unknownMuxer = plan.videoEncoder.empty() && plan.audioEncoder.empty();
         if (!plan.noVideo && (!plan.videoEncoder.empty() || unknownMuxer)) {
@@ -243,7 +234,7 @@ int runConversion(const CommandLine& cl)
                     }
                 }
                 args.insert(args.end(), {"-filter_complex",
-                                         "[0:v:0][0:#" + hexId(ffmpegStreamId(ref.subpictureId)) + "]overlay=eof_action=pass"
+                                         "[0:v:0][0:#" + hexId(transcoder::ffmpegStreamId(ref.subpictureId)) + "]overlay=eof_action=pass"
                                              + videoFilter + "[burned]",
                                          "-map", "[burned]"});
             } else {
@@ -255,7 +246,7 @@ int runConversion(const CommandLine& cl)
                 + std::to_string(ref.end) + "; nothing is burned in");
         if (ref.audioId && !plan.noAudio && (!plan.audioEncoder.empty() || unknownMuxer)) {
             if (dvd->firstPacket(ref.audioId) >= 0)
-                args.insert(args.end(), {"-map", "0:#" + hexId(ffmpegStreamId(ref.audioId))});
+                args.insert(args.end(), {"-map", "0:#" + hexId(transcoder::ffmpegStreamId(ref.audioId))});
             else
                 say("audio stream " + hexId(ref.audioId) + " has no packet in sectors " + std::to_string(ref.start)
                     + " to " + std::to_string(ref.end) + "; the output has no audio");
@@ -287,7 +278,7 @@ int runConversion(const CommandLine& cl)
         fcntl(child.in, F_SETFL, fcntl(child.in, F_GETFL) | O_NONBLOCK);
 
     ProgressReader progress;
-    MessageScan scan;
+    MessageFilter messages(temp.url, cl.output);
     std::vector<uint8_t> chunk;
     size_t chunkPos = 0;
     bool feeding = dvd != nullptr;
@@ -315,8 +306,8 @@ int runConversion(const CommandLine& cl)
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = read(child.err, buf, sizeof buf);
             if (n > 0) {
-                writeAll(2, buf, static_cast<size_t>(n));
-                scan.feed(buf, static_cast<size_t>(n));
+                const std::string text = messages.feed(buf, static_cast<size_t>(n));
+                writeAll(2, text.data(), text.size());
             } else if (n == 0 || errno != EINTR) {
                 errOpen = false;
             }
@@ -357,6 +348,8 @@ int runConversion(const CommandLine& cl)
             }
         }
     }
+    const std::string rest = messages.flush();
+    writeAll(2, rest.data(), rest.size());
     if (failure)
         return stopNow(failure);
     if (child.in >= 0)
@@ -378,14 +371,21 @@ int runConversion(const CommandLine& cl)
         say("ffmpeg was killed by signal " + std::to_string(WTERMSIG(status)) + "; the partial output was removed");
         return ExitCrashed;
     }
+    // The last line is what the program shows for a failed job: say why the output could not
+    // be written when ffmpeg said so.
     if (WEXITSTATUS(status) != 0) {
         temp.discard();
+        if (messages.writeError())
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
         return WEXITSTATUS(status);
     }
-    if (scan.trailerFailed || scan.nothingEncoded) {
+    if (messages.trailerFailed() || messages.nothingEncoded()) {
         temp.discard();
-        say(scan.trailerFailed ? "ffmpeg could not finish the output (error writing trailer); the partial output was removed"
-                               : "ffmpeg encoded nothing; no output was written");
+        if (messages.writeError())
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
+        else
+            say(messages.trailerFailed() ? "ffmpeg could not finish the output (error writing trailer); the partial output was removed"
+                                         : "ffmpeg encoded nothing; no output was written");
         return ExitIncomplete;
     }
     const std::string written = publish(temp, cl.output, error);

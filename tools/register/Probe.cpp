@@ -1,12 +1,14 @@
 // The probe job: one ffprobe run for the container and stream figures (with a bounded packet
-// sample up front for containers that seldom carry stream rates), a second bounded packet run
-// only when a reported rate is still unknown, then our report on standard output.
+// sample up front for containers that seldom carry true stream rates), a packet count over the
+// first 128 MiB of a raw stream that states no duration, a second bounded packet run only when a
+// reported rate is still unknown, then our report on standard output.
 #include "tools/register/Jobs.h"
 
-#include "tools/register/DvdReference.h"
 #include "tools/register/ProbeReport.h"
 #include "tools/register/Process.h"
+#include "transcoder/VtsLocator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,12 +25,16 @@ const char* const kStreamEntries =
     "format=format_name,duration,bit_rate,size"
     ":stream=index,codec_type,codec_name,profile,width,height,pix_fmt,avg_frame_rate,r_frame_rate,"
     "sample_rate,channels,channel_layout,bit_rate,duration"
-    ":stream_disposition=attached_pic:stream_tags=BPS,BPS-eng,DURATION,DURATION-eng";
-const char* const kPacketEntries = "packet=stream_index,pts_time,dts_time,duration_time,size";
+    ":stream_disposition=attached_pic:stream_tags=BPS,BPS-eng,DURATION,DURATION-eng,rotate:stream_side_data=rotation";
+const char* const kPacketEntries = "packet=stream_index,pts_time,dts_time,duration_time,size,pos";
 // The packet sample: the first seconds of the file, never the whole of a large one.
 const char* const kSampleInterval = "%+6";
+// A raw stream's frames are counted in at most this much of the file (ffprobe only splits it
+// into packets: about 0.4 s of processor time); a larger file's count is scaled up by its size.
+const long long kFrameCountBytes = 128LL << 20;
 
-// Matroska/WebM and FLV seldom carry per-stream rates, so their first run samples packets too.
+// Matroska/WebM seldom carry per-stream rates, and Ogg, RealMedia, ASF and FLV carry nominal
+// ones, so their first run samples packets too.
 bool sampleUpFront(const std::string& path)
 {
     unsigned char magic[4] = {0, 0, 0, 0};
@@ -39,9 +45,9 @@ bool sampleUpFront(const std::string& path)
     close(fd);
     if (n < 4)
         return false;
-    const bool ebml = magic[0] == 0x1A && magic[1] == 0x45 && magic[2] == 0xDF && magic[3] == 0xA3;
-    const bool flv = magic[0] == 'F' && magic[1] == 'L' && magic[2] == 'V';
-    return ebml || flv;
+    auto starts = [&](const char* m) { return std::memcmp(magic, m, 4) == 0; };
+    return starts("\x1A\x45\xDF\xA3") || starts("OggS") || starts(".RMF") || starts("\x30\x26\xB2\x75")
+        || (magic[0] == 'F' && magic[1] == 'L' && magic[2] == 'V');
 }
 
 struct RunResult {
@@ -117,7 +123,7 @@ std::string userMessages(std::string text, const std::string& url, const std::st
 
 int runProbe(const std::string& source)
 {
-    if (isDvdReference(source)) {
+    if (transcoder::IsVtsLocator(source)) {
         say("describing a DVD reference is not supported; describe a file");
         return ExitUsage;
     }
@@ -157,7 +163,21 @@ int runProbe(const std::string& source)
     }
     ProbeData data;
     parseFfprobe(first.out, data);
-    if (!data.sampled && needsPacketSample(data)) {
+    if (needsFrameCount(data) && data.size > 0) {
+        // Only the packets' boundaries are read (no decoding); "subfile" bounds the bytes read.
+        const long long counted = std::min(data.size, kFrameCountBytes);
+        const std::string input =
+            counted < data.size ? "subfile,,start,0,end," + std::to_string(counted) + ",,:" + url : url;
+        RunResult count = runFfprobe(ffprobe, {"-v", "error", "-hide_banner", "-count_packets", "-show_entries",
+                                               "stream=index,nb_read_packets", "-of", "default", input});
+        if (count.status != -1 && WIFEXITED(count.status) && WEXITSTATUS(count.status) == 0) {
+            parseFfprobe(count.out, data);
+            data.countedBytes = counted;
+        }
+    }
+    // Without a duration the packets carry no times either: a time-bounded sample would read
+    // the whole file for nothing.
+    if (!data.sampled && needsPacketSample(data) && resolveFigures(data).duration > 0) {
         RunResult second = runFfprobe(ffprobe, {"-v", "error", "-hide_banner", "-read_intervals", kSampleInterval,
                                                 "-show_entries", kPacketEntries, "-of", "default", url});
         if (second.status != -1 && WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0)

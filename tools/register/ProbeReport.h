@@ -1,8 +1,10 @@
 // The probe's description of a source: ffprobe's key=value text in, the report lines the
 // program's probe parser reads out ("Duration: HH:MM:SS.xx", "bitrate: N kb/s", a "Video:" line
 // with WxH first and its kb/s, an "Audio:" line with its kb/s), each ending in CR LF.
-// Bitrates come from the stream's own figure, then Matroska's BPS tag, then the container's
-// total less the known streams, and only then from a sample of packets. Standard C++ only.
+// Bitrates come from the stream's own figure (unless the container's figures are nominal), then
+// Matroska's BPS tag, then the container's total less the known streams, and only then from a
+// sample of packets. A raw elementary stream, which states no duration, is timed by counting its
+// frames. The size of a picture turned by a quarter turn is reported as shown. Standard C++ only.
 #pragma once
 
 #include <string>
@@ -26,6 +28,8 @@ struct ProbeStream {
     long long tagBps = -1;    // Matroska statistics tag BPS
     double duration = -1;
     bool attachedPic = false;
+    int rotation = 0;         // degrees, from the display matrix (or an older "rotate" tag)
+    long long packetCount = -1;  // packets counted from the start (raw streams)
     // Packet sample
     long long sampledBytes = 0;
     double sampleFirst = 1e300;
@@ -39,13 +43,26 @@ struct ProbeData {
     long long size = -1;
     std::vector<ProbeStream> streams;
     bool sampled = false;     // packet lines were read
+    long long countedBytes = -1;  // how much of the file the packet count covered
+    double payloadShare = -1;     // the sample's packet bytes over the file bytes they span
 };
 
 // Reads ffprobe's "default" writer output ([STREAM], [FORMAT], [PACKET] sections); packet
-// sections add to the streams' samples.
+// sections add to the streams' samples, a later run's [STREAM] with "nb_read_packets" gives a
+// known stream its packet count. Sections nested in a stream ([SIDE_DATA]) belong to it; the
+// copies of the streams inside a [PROGRAM] are left out.
 void parseFfprobe(const std::string& text, ProbeData& data);
 
-// True when a reported stream's rate cannot be told without a packet sample.
+// True when the container's own stream figures are the encoder's nominal targets (Ogg and
+// RealMedia headers, ASF stream properties, FLV metadata), not what the file holds.
+bool headerRatesNominal(const std::string& formatName);
+
+// True when nothing states the duration but a video stream has a frame rate: its frames are
+// to be counted (a raw elementary stream such as H.264, MPEG-2 video, H.263 or MJPEG).
+bool needsFrameCount(const ProbeData& data);
+
+// True when a reported stream's rate is not its own figure, so a packet sample tells it better
+// than the total less the others (which holds the container's own bytes).
 bool needsPacketSample(const ProbeData& data);
 
 // The report lines; empty when ffprobe found no format at all.

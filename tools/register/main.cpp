@@ -5,11 +5,15 @@
 //       Describes SOURCE on standard output, lines ending in CR LF:
 //         Input #0, FORMAT:
 //           Duration: HH:MM:SS.xx, bitrate: N kb/s      (no "Duration:" when it is unknown)
-//           Stream #0:0: Video: WxH, CODEC, ..., N kb/s  (size first; cover pictures are not "Video:")
+//           Stream #0:0: Video: WxH, CODEC, ..., N kb/s  (size first, as shown when the picture is
+//                                                        turned; cover pictures are not "Video:")
 //           Stream #0:1: Audio: CODEC, R Hz, LAYOUT, N kb/s
-//       Rates are the streams' true average rates (stream figures, Matroska BPS tags, the
-//       container total less the other streams, else a bounded packet sample). A file that is
-//       not media prints ffprobe's reason and no "bitrate:".
+//       Rates are the streams' true average rates (stream figures unless the container's are
+//       nominal, as Ogg, RealMedia, ASF and FLV headers; Matroska BPS tags; else the packets of
+//       a bounded sample, without the container's own bytes). A raw elementary stream (H.264,
+//       MPEG video, H.263, MJPEG) is timed by counting its frames in its first 128 MiB, scaled
+//       by the file's size beyond. A file that is not media prints ffprobe's reason and no
+//       "bitrate:".
 //   register.dat -y -i INPUT [-r 25 -b N] [-ab N] -ac C [-aspect R] [-t HH:MM:SS] [-s WxH] [-ar N]
 //                [profile arguments...] OUTPUT
 //       Converts INPUT into OUTPUT (always the last argument). Everything between INPUT and
@@ -29,7 +33,9 @@
 //       Standard output carries progress lines ending in CR:
 //         frame=  N fps= F q=Q size=   NkB time=S.ff bitrate=R speed=X
 //       with S whole seconds; ffmpeg's messages and ours ("register.dat: ...") go to standard
-//       error. OUTPUT only ever holds a complete result: ffmpeg writes to an unnamed temporary
+//       error (ffmpeg's naming OUTPUT, not its temporary file, its closing statistics line with
+//       "time=S.ff" too; when the output could not be written for want of space, quota or size,
+//       the last line says so and names OUTPUT). OUTPUT only ever holds a complete result: ffmpeg writes to an unnamed temporary
 //       file in OUTPUT's folder that is linked to OUTPUT at the end; an existing OUTPUT (even
 //       with -y) is never replaced: the result then goes to OUTPUT's name with "_1", "_2", ...
 //

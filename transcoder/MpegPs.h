@@ -1,28 +1,12 @@
-// The "vts://VV*S*E*A*U*/ROOT" input of DVD jobs, and the MPEG programme-stream facts the
-// transcoder needs from a title set's sectors (where a stream's first packet lies, whether the
-// sectors are CSS-scrambled). Standard C++ only.
+// The MPEG programme-stream facts the DVD readers need from a title set's sectors: where a
+// stream's first packet lies (so ffmpeg can be told how far to probe) and whether the sectors
+// are CSS-scrambled. Standard C++ only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
 
-namespace reg {
-
-struct DvdReference {
-    int titleSet = 0;        // VV, 1..99
-    long long start = 0;     // S, first sector (2048 bytes) of the title set's VOBs
-    long long end = 0;       // E, last sector, inclusive
-    int audioId = 0;         // A, MPEG-PS id (0x80 AC3, 0x88 DTS, 0xA0 LPCM, 0xC0 MPEG); 0 = no audio
-    int subpictureId = 0;    // U, 0x20..0x3F; 0 = burn nothing
-    std::string root;        // the folder holding VIDEO_TS (or an image/device); may be empty
-};
-
-bool isDvdReference(const std::string& input);
-
-// nullopt and a one-line reason when the text is malformed.
-std::optional<DvdReference> parseDvdReference(const std::string& input, std::string& error);
+namespace transcoder {
 
 // ffmpeg's stream id for an MPEG-PS id: MPEG audio 0xC0..0xDF is 0x1C0..0x1DF, private-stream
 // substreams (AC3, DTS, LPCM, subpictures) keep their id.
@@ -88,4 +72,4 @@ void forEachPacket(const uint8_t* data, size_t length, Visit visit)
     }
 }
 
-} // namespace reg
+} // namespace transcoder

@@ -1,7 +1,7 @@
-#include "ui/MainForm.h"
+#include "ui/base/MainForm.h"
 
-#include "app/Layout.h"
-#include "ui/NamedWidget.h"
+#include "core/Layout.h"
+#include "ui/base/NamedWidget.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

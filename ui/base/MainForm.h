@@ -2,7 +2,7 @@
 // system keeps in widgets (combo items and indexes, list rows, check marks).
 #pragma once
 
-#include "app/Layout.h"
+#include "core/Layout.h"
 #include "profiles/OptionBoxes.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // on the GUI thread only. Field names are the system's own.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 #include "platform/IniFile.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // controller implements its port; the window wires them together, tests substitute fakes.
 #pragma once
 
-#include "app/SharedTypes.h"
+#include "core/SharedTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,12 +2,12 @@
 // services, the skin's display objects and the other subsystems' ports.
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Edition.h"
+#include "core/AppState.h"
+#include "core/Edition.h"
 #include "platform/Prompt.h"
-#include "ui/MainForm.h"
-#include "ui/Ports.h"
-#include "ui/SkinObject.h"
+#include "ui/base/MainForm.h"
+#include "ui/base/Ports.h"
+#include "ui/base/SkinObject.h"
 
 #include <initializer_list>
 

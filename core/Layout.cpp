@@ -1,4 +1,4 @@
-#include "app/Layout.h"
+#include "core/Layout.h"
 
 EditionLayout LayoutFor(bool dvd, bool vemra)
 {

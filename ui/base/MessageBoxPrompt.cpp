@@ -1,4 +1,4 @@
-#include "ui/MessageBoxPrompt.h"
+#include "ui/base/MessageBoxPrompt.h"
 
 #include <QFile>
 #include <QMessageBox>
