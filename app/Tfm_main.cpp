@@ -1,9 +1,9 @@
 #include "app/Tfm_main.h"
 
 #include "core/Layout.h"
+#include "face/Layouts.h"
 #include "app/Settings.h"
 #include "convert/ui/ConversionController.h"
-#include "convert/ui/JobOutputFolder.h"
 #include "dvd/ui/DvdController.h"
 #include "platform/ProgramPaths.h"
 #include "preview/ui/PreviewController.h"
@@ -13,6 +13,7 @@
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
 #include "ui/Dialogs.h"
+#include "ui/base/JobSettings.h"
 #include "ui/base/MessageBoxPrompt.h"
 #include "ui/SkinHost.h"
 
@@ -67,6 +68,8 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     ctx_->dvd = dvd_.get();
     ctx_->preview = preview_.get();
     ctx_->dialogs = dialogs_.get();
+    ctx_->fileRows = sources_.get();
+    ctx_->dvdRows = dvd_.get();
 
     // Creation: reset the shared state and fix the transcoder's place.
     state_.CategoryId = -1;
@@ -151,10 +154,11 @@ void Tfm_main::firstShow()
 
 void Tfm_main::ApplyEditionLayout()
 {
-    const EditionLayout l = LayoutFor(ctx_->isDvdEdition(), ctx_->isVemraBrand());
-    skin_->applyLayout(SkinLayoutName(ctx_->isDvdEdition(), ctx_->isVemraBrand()));
-    state_.GroupPanelOffset = l.GroupPanelOffset;
-    placeControls(form_, l);
+    const bool dvd = ctx_->isDvdEdition(), vemra = ctx_->isVemraBrand();
+    const EditionLayout rules = LayoutFor(dvd, vemra);
+    skin_->applyLayout(SkinLayoutName(dvd, vemra));
+    state_.GroupPanelOffset = rules.GroupPanelOffset;
+    placeControls(form_, face::LayoutOf(dvd, vemra).controls, rules);
 }
 
 void Tfm_main::ChangeDirection(int index)

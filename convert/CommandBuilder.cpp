@@ -3,7 +3,7 @@
 // (112..114) leave every piece to "-target". The "last item" tests are by position.
 #include "convert/CommandBuilder.h"
 
-#include "convert/ArgSplit.h"
+#include "transcoder/ArgSplit.h"
 #include "platform/ProgramPaths.h"
 #include "profiles/Catalogue.h"
 #include "sources/Probe.h"

@@ -2,6 +2,7 @@
 
 #include "convert/CommandBuilder.h"
 #include "dvd/DvdReference.h"
+#include "sources/Probe.h"
 #include "transcoder/VtsLocator.h"
 
 #include <QFile>
@@ -27,6 +28,24 @@ QString DvdOutputPath(const QString& folder, const QString& caption, const QStri
     while (lead < caption.size() && caption[lead] == QLatin1Char(' '))
         ++lead;
     return command::NumberedOutputPath(folder, caption.mid(lead), caption, extension, exists);
+}
+
+std::optional<intputrec> DvdJob(const convert::JobSettings& settings, const TConvertInfo& row,
+                                const Toriginalinfo& source, const QString& caption, QString* whyNot)
+{
+    const std::optional<command::Pieces> pieces =
+        command::BuildPieces(settings.qualityInputs(), source, settings.profile.argumentLine, whyNot);
+    if (!pieces)
+        return std::nullopt;
+    intputrec job;
+    job.EncoderPath = settings.encoderPath;
+    job.WorkDir = settings.workDir;
+    job.InputPath = DvdReference(row, row.StartSector);
+    job.DurationLimitArg = QStringLiteral(" -t ") + SecondsToHms(row.EndSecond - row.StartSecond);
+    job.OutputPath = DvdOutputPath(settings.outputFolder, caption, settings.profile.extension, command::PathTaken);
+    command::ApplyPieces(*pieces, job);
+    job.DurationSec = sources::ParseDurationText(source.DurationText);
+    return job;
 }
 
 } // namespace dvd

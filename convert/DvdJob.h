@@ -1,12 +1,15 @@
-// What a DVD job adds to the conversion core's pieces: its input, the row's "vts://" locator,
-// and its output name, made from the row's caption with the conversion's numbering rule.
+// What a DVD job adds to the conversion core's pieces: its input, the row's "vts://" locator with
+// the row's own sectors and streams, its length limit, and its output name, made from the row's
+// caption with the conversion's numbering rule.
 #pragma once
 
+#include "convert/Job.h"
 #include "dvd/DvdListing.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace dvd {
 
@@ -19,5 +22,10 @@ QString DvdReference(const TConvertInfo& row, qint64 startSector);
 // folder + the caption as shown + "_" + n + extension for n = 1, 2, ...
 QString DvdOutputPath(const QString& folder, const QString& caption, const QString& extension,
                       const std::function<bool(const QString&)>& exists);
+
+// The job of one DVD row: input vts:// from the row's own start sector (a chapter converts its
+// own part of the disc), " -t " the row's length, the output named after the caption.
+std::optional<intputrec> DvdJob(const convert::JobSettings& settings, const TConvertInfo& row,
+                                const Toriginalinfo& source, const QString& caption, QString* whyNot);
 
 } // namespace dvd

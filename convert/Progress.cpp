@@ -1,50 +1,14 @@
 #include "convert/Progress.h"
 
-#include "sources/Probe.h"
-
-#include <QRegularExpression>
-#include <QStringList>
+#include "transcoder/Lines.h"
 
 namespace progress {
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 constexpr qsizetype MaxHeldBytes = 1 << 20;
 constexpr qsizetype KeptBytes = 64 << 10;
 
-bool isProgressLine(const QString& line)
-{
-    return line.contains(QLatin1String("time="));
-}
-
 } // namespace
-
-qint64 ParseProgressSeconds(const QString& text)
-{
-    const qsizetype t = text.indexOf(QLatin1String("time="));
-    const qsizetype b = text.indexOf(QLatin1String("bitrate="));
-    if (t < 0 || b < 0 || b <= t)
-        return 0;
-    const qsizetype from = t + 5;
-    const qsizetype dot = text.indexOf(u'.', from);
-    QString seconds;
-    if (dot >= 0 && dot < b) {
-        seconds = text.mid(from, dot - from);
-    } else {
-        qsizetype end = from;
-        while (end < b && isAsciiDigit(text[end]))
-            ++end;
-        seconds = text.mid(from, end - from);
-    }
-    const std::optional<qint64> v = sources::ToInt64(seconds);
-    if (!v || *v > 100000)
-        return 0;
-    return *v;
-}
 
 int ProgressUnits(qint64 seconds, int progressBase, qint32 durationSec)
 {
@@ -95,22 +59,9 @@ std::optional<qint64> ProgressFeed::feed(const QByteArray& chunk)
         return std::nullopt;
     }
     // Every line end sees the whole buffer, so the first progress line still held counts.
-    const qint64 s = ParseProgressSeconds(QString::fromUtf8(buffer_));
-    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
-    const QStringList lines = QString::fromUtf8(buffer_.left(last)).split(lineEnd);
-    for (const QString& line : lines) {
-        const QString l = line.trimmed();
-        if (!l.isEmpty() && !isProgressLine(l))
-            lastMessage_ = l;
-    }
+    const qint64 s = transcoder::ParseProgressSeconds(std::string_view(buffer_.constData(), size_t(buffer_.size())));
     buffer_.remove(0, last + 1);
     return s != 0 ? std::optional(s) : std::nullopt;
-}
-
-QString ProgressFeed::lastMessage() const
-{
-    const QString rest = QString::fromUtf8(buffer_).trimmed();
-    return !rest.isEmpty() && !isProgressLine(rest) ? rest : lastMessage_;
 }
 
 } // namespace progress

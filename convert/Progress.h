@@ -1,5 +1,6 @@
 // Progress of a running job from the transcoder's output: the "time=" seconds of its progress
-// lines, the bar position (0..10000, one unit = 0.01 %) and the row's percentage text.
+// lines (read by transcoder/Lines.h), the bar position (0..10000, one unit = 0.01 %) and the
+// row's percentage text.
 #pragma once
 
 #include <QByteArray>
@@ -8,11 +9,6 @@
 #include <optional>
 
 namespace progress {
-
-// Whole seconds after the first "time=" (up to the "." before "bitrate=", or the digits up to
-// the first non-digit when no "." comes first); 0 when there is no such line, the text is not an
-// integer, or the value is above 100000.
-qint64 ParseProgressSeconds(const QString& text);
 
 // seconds x (10000 - base) / duration with a 64-bit product, rounded to the nearest integer
 // (halves to even). The caller makes sure durationSec is above 0.
@@ -31,12 +27,9 @@ public:
     // Seconds of the first progress line still held, when at least one line end arrived and the
     // value is not 0; nullopt otherwise.
     std::optional<qint64> feed(const QByteArray& chunk);
-    // The last non-empty line that is not a progress line: what a failing transcoder said last.
-    QString lastMessage() const;
 
 private:
     QByteArray buffer_;
-    QString lastMessage_;
 };
 
 } // namespace progress

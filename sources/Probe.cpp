@@ -78,16 +78,6 @@ qsizetype lastLineEnd(const QByteArray& bytes, qsizetype from)
     return -1;
 }
 
-QString lastNonEmptyLine(const QString& text)
-{
-    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
-    const QStringList lines = text.split(lineEnd);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-        if (!it->trimmed().isEmpty())
-            return it->trimmed();
-    return QString();
-}
-
 } // namespace
 
 void ParseReport(const QString& text, ProbeResult& result)
@@ -124,16 +114,7 @@ void ProbeParser::feed(const QByteArray& chunk)
     }
     const QString text = QString::fromUtf8(buffer_);
     ParseReport(text, result_);
-    const QString line = lastNonEmptyLine(QString::fromUtf8(buffer_.left(end)));
-    if (!line.isEmpty())
-        lastLine_ = line;
     buffer_.remove(0, end + 1);
-}
-
-QString ProbeParser::lastLine() const
-{
-    const QString rest = QString::fromUtf8(buffer_).trimmed();
-    return rest.isEmpty() ? lastLine_ : rest;
 }
 
 int ParseDurationText(const QString& text)

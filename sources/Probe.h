@@ -28,8 +28,6 @@ class ProbeParser {
 public:
     void feed(const QByteArray& chunk);
     const ProbeResult& result() const { return result_; }
-    // The last non-empty line the transcoder printed (for a file that could not be read).
-    QString lastLine() const;
     // Text after the last line end, not parsed (the report ended without a line end).
     const QByteArray& pending() const { return buffer_; }
 
@@ -37,7 +35,6 @@ private:
     void parse();
 
     QByteArray buffer_;
-    QString lastLine_;
     ProbeResult result_;
 };
 

@@ -1,9 +1,9 @@
 #include "ui/Commands.h"
 
+#include "face/Hints.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
 #include "ui/DeepBlue.h"
-#include "ui/HintTexts.h"
 #include "ui/Menus.h"
 #include "ui/SkinHost.h"
 #include "ui/WebLinks.h"
@@ -18,19 +18,6 @@
 namespace {
 
 const QString ChangeTitleMode = QStringLiteral("Please change title mode!");
-
-// Keyboard shortcuts run the same named commands; the DVD edition has its own for adding.
-struct Key {
-    const char* sequence;
-    const char* fileCommand;
-    const char* dvdCommand;
-};
-constexpr Key Keys[] = {
-    {"Ctrl+O", "openfiles", "dvdopen"},
-    {"Ctrl+Shift+O", "openfolder", "ifoopen"},
-    {"Del", "remove", "remove"},
-    {"Ctrl+Return", "converter", "converter"},
-};
 
 } // namespace
 
@@ -84,7 +71,7 @@ Commands::Commands(MainContext& ctx, SkinHost& skin) : ctx_(ctx), skin_(skin)
         menus_.push_back(m);
     }
 
-    for (const Key& k : Keys) {
+    for (const menus::Shortcut& k : menus::Shortcuts) {
         auto* shortcut = new QShortcut(QKeySequence(QLatin1String(k.sequence)), ctx_.form.window);
         connect(shortcut, &QShortcut::activated, this, [this, k] {
             run(QLatin1String(ctx_.isDvdEdition() ? k.dvdCommand : k.fileCommand));
@@ -212,9 +199,9 @@ void Commands::popup(const char* objectName)
         const menus::Popup& p = menus::Popups[i];
         if (QLatin1String(p.object) != QLatin1String(objectName))
             continue;
-        const QPoint offset = ctx_.isVemraBrand() ? p.vemraOffset : p.defaultOffset;
-        // The window is frameless: its top-left corner is its client origin.
-        menus_[i]->popup(ctx_.form.window->mapToGlobal(offset));
+        // Under the tab as the skin draws it (a skin without the tab: at the face's corner).
+        const QPoint drop = menus::dropPoint(skin_.objectRect(QLatin1String(p.object)));
+        menus_[i]->popup(skin_.mapToGlobal(drop));
     }
 }
 

@@ -14,6 +14,7 @@
 //   build/bench/convert/bench_convert [rounds]     (default 5)
 #include "bench/support/BenchSupport.h"
 #include "convert/ui/ConversionController.h"
+#include "sources/ui/SourceList.h"
 #include "profiles/ProfileFile.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/Fixtures.h"
@@ -87,6 +88,8 @@ bool runBatch(const QStringList& clips, const QString& out, const QString& encod
     for (const QString& c : clips)
         win.addRow({c, QStringLiteral("640x480"), QStringLiteral("00:00:10"), QStringLiteral("1000"), QStringLiteral("128")},
                    QFileInfo(c).completeBaseName());
+    SourceList list(*win.ctx);
+    win.ctx->fileRows = &list;
     win.widget.resize(781, 558);
     win.widget.show();
     (void)QTest::qWaitForWindowExposed(&win.widget);

@@ -12,8 +12,9 @@
 // Targets on this machine: first paint at most 150 ms, RSS after start at most 55 MB.
 //   build/bench/start/bench_start [runs] [--start-only] [--program PATH]
 // (default 10 runs, with the preview; --program measures another build of the program)
-#include "core/Layout.h"
 #include "bench/support/BenchSupport.h"
+#include "core/Layout.h"
+#include "face/Layouts.h"
 #include "ui/SkinFile.h"
 
 #include <QCoreApplication>
@@ -352,11 +353,6 @@ QString prompts(const Start& s)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
 }
 
-QRect placed(const Placement& p, int width, int height, QPoint origin)
-{
-    return QRect(origin + QPoint(p.left, p.top), QSize(p.width.value_or(width), p.height.value_or(height)));
-}
-
 void row(const char* what, double a, double b, const char* unit, double pairRatio, const QString& target = {})
 {
     std::printf("%-38s %9.1f %s %9.1f %s   %6.2fx   %s\n", what, a, unit, b, unit, pairRatio, qPrintable(target));
@@ -488,7 +484,7 @@ int main(int argc, char* argv[])
                         return o.rect;
         return QRect();
     };
-    const EditionLayout layout = LayoutFor(false, false);
+    const face::Controls& controls = face::LayoutOf(false, false).controls;
     std::vector<double> playing, stopped, pictureMs;
     std::vector<double> playingPss;
     for (int i = 0; i < 3; ++i) {
@@ -506,8 +502,8 @@ int main(int argc, char* argv[])
             sleepMs(50);
         }
         const QPoint origin = s->painted.rect.topLeft();
-        const QRect list = placed(layout.lv, designed::lvWidth, designed::lvHeight, origin);
-        const QRect panel = placed(layout.pl_play, designed::playWidth, designed::playHeight, origin);
+        const QRect list = controls.lv.translated(origin);
+        const QRect panel = controls.pl_play.translated(origin);
         bench.click(list.topLeft() + QPoint(80, 32));  // the first row, below the header
         sleepMs(300);
         const double clicked = nowMs();

@@ -2,20 +2,13 @@
 
 #include "convert/DvdJob.h"
 #include "dvd/ProcessIfoReader.h"
-#include "profiles/Catalogue.h"
 #include "profiles/Quality.h"
-#include "convert/CommandBuilder.h"
-#include "convert/ui/JobOutputFolder.h"
 #include "sources/Filters.h"
-#include "sources/Probe.h"
-#include "sources/ui/SourceList.h"
+#include "ui/base/JobSettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -186,7 +179,7 @@ void DvdController::showRows()
     QTreeWidget* lv = ctx_.form.lv;
     lv->clear();
     ctx_.state.SourceInfos.clear();
-    const quality::Inputs in = sources::CurrentQualityInputs(ctx_);
+    const quality::Inputs in = CurrentQualityInputs(ctx_);
     QString sizeError;
     QList<QTreeWidgetItem*> items;
     for (const dvd::ListedRow& row : std::as_const(list_.Rows)) {
@@ -334,80 +327,22 @@ QString DvdController::PreviewReference(int row) const
     return dvd::DvdReference(list_.DvdRowInfos[row], list_.DvdRowInfos[row].StartSector);
 }
 
-void DvdController::StartDvdJob()
+int DvdController::rowCount() const
 {
-    AppState& s = ctx_.state;
-    QTreeWidget* lv = ctx_.form.lv;
-    // Unchecked rows are skipped one after another; a loop does what the rule's recursion does.
-    for (;;) {
-        const int k = s.CurrentJobIndex;
-        const int rows = lv->topLevelItemCount();
-        if (k < 0 || k >= rows || k >= list_.rowCount()) {
-            s.IsConverting = false;
-            ctx_.form.ProgressBar1->hide();
-            return;
-        }
-        markPreviousFinished(k);
-        const bool checked = !ctx_.form.lvCheckBoxes || lv->topLevelItem(k)->checkState(lvcol::Name) == Qt::Checked;
-        if (checked) {
-            buildAndRunJob(k);
-            return;
-        }
-        s.CurrentJobIndex = k + 1;
-        if (s.CurrentJobIndex >= rows) {
-            s.IsConverting = false;
-            ctx_.form.ProgressBar1->hide();
-            ctx_.conversion->PerformFinishAction();
-            return;
-        }
-    }
+    return ctx_.form.lv->topLevelItemCount();
 }
 
-void DvdController::markPreviousFinished(int row)
+bool DvdController::wanted(int row) const
 {
-    if (row <= 0)
-        return;
-    QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(row - 1);
-    const QString status = item->text(lvcol::Status);
-    // A skipped row still reads "Ready"; a failed one keeps saying so.
-    if (status != StatusReady && status != StatusFailed)
-        item->setText(lvcol::Status, StatusFinish);
+    return !ctx_.form.lvCheckBoxes || ctx_.form.lv->topLevelItem(row)->checkState(lvcol::Name) == Qt::Checked;
 }
 
-void DvdController::buildAndRunJob(int k)
+std::optional<intputrec> DvdController::jobFor(int row, const convert::JobSettings& settings, QString* whyNot)
 {
-    AppState& s = ctx_.state;
-    QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(k);
-    item->setToolTip(lvcol::Status, QString());  // a new run: an earlier failure's reason goes
-
-    QString error;
-    const std::optional<QString> folder = PrepareJobOutputFolder(ctx_, &error);
-    if (!folder) {
-        ctx_.conversion->FailCurrentJob(error);
-        return;
+    if (row < 0 || row >= rowCount() || row >= list_.rowCount() || row >= ctx_.state.SourceInfos.size()) {
+        *whyNot = QStringLiteral("The row has no source record");
+        return std::nullopt;
     }
-    if (k >= s.SourceInfos.size()) {
-        ctx_.conversion->FailCurrentJob(QStringLiteral("The row has no source record"));
-        return;
-    }
-    const dvd::TConvertInfo& row = list_.DvdRowInfos[k];
-    const Toriginalinfo& source = s.SourceInfos[k];
-    const std::optional<command::Pieces> pieces =
-        command::BuildPieces(sources::CurrentQualityInputs(ctx_), source, s.CurrentJob.ProfileArgs, &error);
-    if (!pieces) {
-        ctx_.conversion->FailCurrentJob(error);
-        return;
-    }
-
-    intputrec job = s.CurrentJob;  // keeps EncoderPath, WorkDir
-    // The row's own start sector: a chapter converts its own part of the disc.
-    job.InputPath = dvd::DvdReference(row, row.StartSector);
-    job.DurationLimitArg = QStringLiteral(" -t ") + dvd::SecondsToHms(row.EndSecond - row.StartSecond);
-    job.OutputPath = dvd::DvdOutputPath(*folder, item->text(lvcol::Name),
-                                        catalogue::OutputExtension(s.ProfileDisplayName), command::PathTaken);
-    command::ApplyPieces(*pieces, job);
-    job.DurationSec = sources::ParseDurationText(source.DurationText);
-    s.CurrentJob = job;
-    ctx_.conversion->RunEncoderJob(s.CurrentJob);
-    ctx_.form.Timer2->start();
+    return dvd::DvdJob(settings, list_.DvdRowInfos[row], ctx_.state.SourceInfos[row],
+                       ctx_.form.lv->topLevelItem(row)->text(lvcol::Name), whyNot);
 }

@@ -1,10 +1,12 @@
 // DvdController: the DVD edition's list. It opens a disc folder (waiting for an optical drive
 // to spin up) or chosen IFO files, mirrors the listed rows into `lv` with check boxes, keeps
 // the DVD list's tables (dvd::DvdList) paired with the rows, fills the stream boxes for the
-// selected row, switches between titles and chapters keeping each mode's check marks, and
-// starts the job of each checked row. The rules themselves live in dvd/DvdListing.h.
+// selected row, switches between titles and chapters keeping each mode's check marks, and gives
+// the conversion engine the job of each checked row. The rules themselves live in
+// dvd/DvdListing.h, the jobs' in convert/DvdJob.h.
 #pragma once
 
+#include "convert/Job.h"
 #include "dvd/DvdListing.h"
 #include "platform/Drives.h"
 #include "ui/base/MainContext.h"
@@ -18,7 +20,7 @@
 
 class QComboBox;
 
-class DvdController : public QObject, public DvdPort {
+class DvdController : public QObject, public DvdPort, public convert::JobSource {
     Q_OBJECT
 public:
     explicit DvdController(MainContext& ctx);
@@ -28,11 +30,17 @@ public:
     void AddIfoFiles() override;
     void ToggleTitleMode() override;
     void lvClick() override;
-    void StartDvdJob() override;
     void SetAllChecks(bool checked) override;
     void OpenFolderAsDvd(const QString& folder) override;
     void RowsRemoved(const QList<int>& removedRows) override;
     QString PreviewReference(int row) const override;
+
+    // The rows as the conversion engine takes them: the checked ones, each converting its own
+    // sectors for its own length; the bar creeps until the transcoder's first time.
+    int rowCount() const override;
+    bool wanted(int row) const override;
+    std::optional<intputrec> jobFor(int row, const convert::JobSettings& settings, QString* whyNot) override;
+    bool preRolls() const override { return true; }
 
     // Fills cb_audio and cb_subtitle for a row from its title set and its stream choices.
     void ShowRowStreams(int row);
@@ -53,8 +61,6 @@ public:
     void setIfoDialogHook(IfoDialogHook f) { ifoDialogHook_ = std::move(f); }
 
     static inline const QString StatusReady = QStringLiteral("Ready");
-    static inline const QString StatusFinish = QStringLiteral("Finish");
-    static inline const QString StatusFailed = QStringLiteral("Failed");
     static inline const QString NoSubtitle = QStringLiteral("No Subtitle");
 
 private:
@@ -71,8 +77,6 @@ private:
     void onItemChanged(int row);
     // The selected row's choice in a stream box: its item index and the stream id the item names.
     void rememberStream(int index, const QComboBox* box, QVector<int>& choices, QString dvd::TConvertInfo::*streamId);
-    void markPreviousFinished(int row);
-    void buildAndRunJob(int row);
 
     MainContext& ctx_;
     dvd::DvdList list_;

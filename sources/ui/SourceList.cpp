@@ -1,36 +1,18 @@
 #include "sources/ui/SourceList.h"
 
 #include "platform/FileNames.h"
-#include "profiles/Catalogue.h"
-#include "sources/EncoderProcess.h"
 #include "sources/Filters.h"
+#include "transcoder/Run.h"
+#include "ui/base/JobSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
-
-#include <csignal>
-
-namespace sources {
-
-quality::Inputs CurrentQualityInputs(const MainContext& ctx)
-{
-    quality::Inputs in;
-    in.ProfileId = ctx.state.ProfileId;
-    in.IsDvdEdition = ctx.isDvdEdition();
-    in.OutputExtension = catalogue::OutputExtension(ctx.state.ProfileDisplayName);
-    in.VideoBitrateLevels = ctx.state.VideoBitrateLevels;
-    in.boxes = snapshotOptionBoxes(ctx.form);
-    return in;
-}
-
-} // namespace sources
 
 namespace {
 
@@ -78,10 +60,8 @@ SourceList::SourceList(MainContext& ctx) : ctx_(ctx) {}
 
 SourceList::~SourceList()
 {
-    if (probe_) {
-        sources::SignalGroup(probe_->processId(), SIGKILL);
+    if (probe_)  // a probe still running is killed with its group
         probe_->kill();
-    }
 }
 
 bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QString* reason)
@@ -91,69 +71,53 @@ bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QStrin
     QTimer silence;
     silence.setSingleShot(true);
     silence.setInterval(ProbeSilenceLimitMs);
-    QProcess process;
-    sources::PrepareEncoderProcess(process, ctx_.programDir);
-    QString failure;
-    bool crashed = false;
+    transcoder::Run run;
+    run.setChunkSize(2048);  // the probe reader's buffer
+    std::optional<transcoder::Ending> ending;
+    bool silent = false;
 
-    auto readOutput = [&] {
-        while (process.bytesAvailable() > 0)
-            parser.feed(process.read(2048));
-    };
-    connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
-        readOutput();
+    connect(&run, &transcoder::Run::output, &loop, [&](const QByteArray& chunk) {
+        parser.feed(chunk);
         silence.start();
     });
-    connect(&process, &QProcess::finished, &loop, [&](int, QProcess::ExitStatus status) {
-        readOutput();
-        crashed = status == QProcess::CrashExit;
-        probeRunning_ = false;
-        loop.quit();
-    });
-    connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        failure = QStringLiteral("the converter engine could not be started (%1)").arg(process.errorString());
+    connect(&run, &transcoder::Run::ended, &loop, [&](const transcoder::Ending& e) {
+        ending = e;
         probeRunning_ = false;
         loop.quit();
     });
     connect(&silence, &QTimer::timeout, &loop, [&] {
-        failure = QStringLiteral("the converter engine did not answer");
-        sources::SignalGroup(process.processId(), SIGKILL);
-        process.kill();
+        silent = true;
+        run.kill();
     });
 
     probeRunning_ = true;
-    probe_ = &process;
-    process.start(ctx_.state.CurrentJob.EncoderPath, {QStringLiteral("-i"), path});
+    probe_ = &run;
+    run.start(ctx_.state.CurrentJob.EncoderPath, {QStringLiteral("-i"), path}, ctx_.programDir);
     silence.start();
     if (probeRunning_)
         loop.exec();
-    const bool quitting = probeRunning_;  // the loop was ended from outside: the program quits
     silence.stop();
-    process.disconnect();
+    run.disconnect(&loop);
     probe_ = nullptr;
-    if (quitting) {
+    if (!ending) {  // the loop was ended from outside: the program quits
         aborted_ = true;
-        sources::SignalGroup(process.processId(), SIGKILL);
-        process.kill();
-        process.waitForFinished(1000);
         probeRunning_ = false;
-        return false;
+        return false;  // the run's end kills what is left
     }
     *result = parser.result();
-    if (!failure.isEmpty()) {
-        *reason = failure;
+    if (silent) {
+        *reason = QStringLiteral("the converter engine did not answer");
         return false;
     }
     // However the process ended, its end ends the probe: a report it completed is used as it
-    // stands; the reason below only serves when the report is not enough to add the file.
-    const QString said = parser.lastLine();
-    if (crashed)
-        *reason = QStringLiteral("the converter engine ended abnormally");
+    // stands; the reason below only serves when the report is not enough to add the file: what
+    // the exit code stands for, then the transcoder's own words when it said why.
+    const QString said = run.errorLine(path);
+    if (ending->ok())
+        *reason = QStringLiteral("the converter could not tell its bitrate") + (said.isEmpty() ? QString() : QStringLiteral(": ") + said);
     else
-        *reason = said.isEmpty() ? QStringLiteral("no video or audio the converter could read") : said;
-    return true;
+        *reason = transcoder::FailureText(*ending, said);
+    return ending->kind != transcoder::Ending::NotStarted;
 }
 
 bool SourceList::AddSourceFile(const QString& path)
@@ -184,7 +148,7 @@ bool SourceList::AddSourceFile(const QString& path)
     ctx_.state.SourceInfos[row] = *info;
 
     QString error;
-    if (const std::optional<QString> size = OutputSizeText(sources::CurrentQualityInputs(ctx_), row, &error))
+    if (const std::optional<QString> size = OutputSizeText(CurrentQualityInputs(ctx_), row, &error))
         item->setText(lvcol::OutputSize, *size);
     else
         ctx_.prompt.error(error);
@@ -209,8 +173,8 @@ bool SourceList::MayAdd()
         return false;
     if (probeRunning_ || aborted_)
         return false;  // the add command already running finishes first
-    if (!sources::EncoderUsable(ctx_.state.CurrentJob.EncoderPath)) {
-        ctx_.prompt.error(sources::EncoderUnavailableText(ctx_.state.CurrentJob.EncoderPath));
+    if (!transcoder::EncoderUsable(ctx_.state.CurrentJob.EncoderPath)) {
+        ctx_.prompt.error(transcoder::EncoderUnavailableText(ctx_.state.CurrentJob.EncoderPath));
         return false;
     }
     return true;
@@ -369,7 +333,7 @@ void SourceList::RefreshOutputSizes()
     const int rows = std::min<int>(lv->topLevelItemCount(), ctx_.state.SourceInfos.size());
     if (rows == 0)
         return;
-    const quality::Inputs in = sources::CurrentQualityInputs(ctx_);
+    const quality::Inputs in = CurrentQualityInputs(ctx_);
     for (int r = 0; r < rows; ++r) {
         QString error;
         const std::optional<QString> size = OutputSizeText(in, r, &error);
@@ -400,4 +364,24 @@ void SourceList::ReportFailures()
         lines.append(QStringLiteral("and %1 more.").arg(failures_.size() - shown));
     failures_.clear();
     ctx_.prompt.inform(lines.join(u'\n'));
+}
+
+int SourceList::rowCount() const
+{
+    return ctx_.form.lv->topLevelItemCount();
+}
+
+bool SourceList::wanted(int) const
+{
+    return true;
+}
+
+std::optional<intputrec> SourceList::jobFor(int row, const convert::JobSettings& settings, QString* whyNot)
+{
+    if (row < 0 || row >= rowCount() || row >= ctx_.state.SourceInfos.size()) {
+        *whyNot = QStringLiteral("The row has no source record");
+        return std::nullopt;
+    }
+    return convert::FileJob(settings, ctx_.state.SourceInfos[row], ctx_.form.lv->topLevelItem(row)->text(lvcol::Name),
+                            whyNot);
 }

@@ -1,8 +1,10 @@
 // SourceList: the job list `lv` and its records (AppState::SourceInfos, one per row). Adding a
 // file probes it with the transcoder while the window keeps working; only one probe runs at a
-// time. Files an add command could not read are named in one message when the command ends.
+// time. Files an add command could not read are named in one message when the command ends,
+// each with the reason in the transcoder's words. The rows are also the file jobs of a batch.
 #pragma once
 
+#include "convert/Job.h"
 #include "profiles/Quality.h"
 #include "sources/Probe.h"
 #include "ui/base/MainContext.h"
@@ -13,14 +15,11 @@
 #include <functional>
 #include <optional>
 
-class QProcess;
+namespace transcoder {
+class Run;
+}
 
-namespace sources {
-// The quality arithmetic's inputs for the current choices of the window.
-quality::Inputs CurrentQualityInputs(const MainContext& ctx);
-} // namespace sources
-
-class SourceList : public QObject, public SourcesPort {
+class SourceList : public QObject, public SourcesPort, public convert::JobSource {
     Q_OBJECT
 public:
     explicit SourceList(MainContext& ctx);
@@ -32,6 +31,11 @@ public:
     void ClearSources() override;
     void RefreshOutputSizes() override;
     void AddPaths(const QStringList& paths) override;
+
+    // The rows as the conversion engine takes them: every row, its job built from its record.
+    int rowCount() const override;
+    bool wanted(int row) const override;
+    std::optional<intputrec> jobFor(int row, const convert::JobSettings& settings, QString* whyNot) override;
 
     // Probes one file, waits for the probe (the window keeps processing events) and appends a row
     // with its record; false when the file was not added (the reason joins the command's report).
@@ -65,7 +69,7 @@ private:
     std::optional<QString> OutputSizeText(const quality::Inputs& in, int row, QString* error) const;
 
     MainContext& ctx_;
-    QProcess* probe_ = nullptr;
+    transcoder::Run* probe_ = nullptr;
     bool probeRunning_ = false;
     bool aborted_ = false;  // the program is quitting: the running add command stops
     QList<Failure> failures_;

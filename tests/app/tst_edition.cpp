@@ -1,6 +1,7 @@
-// Edition rules over a table of executable names.
+// Edition rules over a table of executable names; the layouts they choose.
 #include "core/Edition.h"
 #include "core/Layout.h"
+#include "face/Layouts.h"
 #include "platform/ProgramPaths.h"
 #include "tests/support/TestMain.h"
 
@@ -82,7 +83,8 @@ void TestEdition::rules()
 
 void TestEdition::layouts()
 {
-    // One control per row of the layout table that tells the four layouts apart.
+    // One control per row of the layout table that tells the four layouts apart: the rules
+    // (core) and the places (the face's design data).
     const EditionLayout fileVemra = LayoutFor(false, true);
     const EditionLayout fileDefault = LayoutFor(false, false);
     const EditionLayout dvdVemra = LayoutFor(true, true);
@@ -91,25 +93,38 @@ void TestEdition::layouts()
     QCOMPARE(fileDefault.GroupPanelOffset, 220);
     QCOMPARE(dvdVemra.GroupPanelOffset, 180);
     QCOMPARE(dvdDefault.GroupPanelOffset, 220);
-    // The direction box sits above the option boxes in file editions, below them for DVDs.
-    QVERIFY(fileDefault.cb_channel.top < fileDefault.cb_size.top);
-    QVERIFY(fileVemra.cb_channel.top < fileVemra.cb_size.top);
-    QVERIFY(dvdDefault.cb_channel.top > dvdDefault.cb_audiobitrate.top);
-    QVERIFY(dvdVemra.cb_channel.top > dvdVemra.cb_audiobitrate.top);
-    QCOMPARE(dvdDefault.ed_output.left, 82);
-    QCOMPARE(dvdDefault.ed_output.top, 470);
-    QCOMPARE(dvdVemra.Panel1.top, 429);
-    QCOMPARE(fileVemra.Panel1.top, 451);
-    QCOMPARE(dvdVemra.lv.height.value(), 298);
-    QCOMPARE(dvdDefault.lv.height.value(), 333);
-    QCOMPARE(fileVemra.lv.width.value(), 509);
-    QCOMPARE(dvdVemra.presetPanels.left, 243);
     QCOMPARE(fileDefault.lvFirstCaption, QString("File Name"));
     QCOMPARE(dvdVemra.lvFirstCaption, QString("Title"));
     QVERIFY(!fileVemra.streamBoxesShown && !fileDefault.lvCheckBoxes);
     QVERIFY(dvdDefault.streamBoxesShown && dvdDefault.lvCheckBoxes);
-    QCOMPARE(dvdDefault.cb_subtitle.left, 596);
-    QCOMPARE(dvdVemra.cb_audio.width.value(), 177);
+
+    const face::Controls& fv = face::LayoutOf(false, true).controls;
+    const face::Controls& fd = face::LayoutOf(false, false).controls;
+    const face::Controls& dv = face::LayoutOf(true, true).controls;
+    const face::Controls& dd = face::LayoutOf(true, false).controls;
+    // The direction box sits above the option boxes in file editions, below them for DVDs.
+    QVERIFY(fd.cb_channel.top() < fd.cb_size.top());
+    QVERIFY(fv.cb_channel.top() < fv.cb_size.top());
+    QVERIFY(dd.cb_channel.top() > dd.cb_audiobitrate.top());
+    QVERIFY(dv.cb_channel.top() > dv.cb_audiobitrate.top());
+    QCOMPARE(dd.ed_output, QRect(82, 470, 300, 21));
+    QCOMPARE(dv.Panel1.topLeft(), QPoint(96, 429));
+    QCOMPARE(fv.Panel1.topLeft(), QPoint(96, 451));
+    QCOMPARE(dv.lv, QRect(8, 121, 509, 298));
+    QCOMPARE(dd.lv, QRect(12, 89, 535, 333));
+    QCOMPARE(fv.lv.width(), 509);
+    QCOMPARE(dv.presetPanels, QPoint(243, 71));
+    QCOMPARE(dv.pl_main.topLeft(), QPoint(90, 71));
+    QCOMPARE(fd.pl_play, QRect(559, 294, 200, 150));  // the designed place stays
+    QCOMPARE(dd.cb_subtitle, QRect(596, 61, 144, 22));
+    QCOMPARE(dv.cb_audio, QRect(90, 453, 177, 22));
+    QCOMPARE(fv.cb_audiobitrate, QRect(554, 244, 168, 22));
+    QCOMPARE(fd.cb_channel, QRect(576, 128, 149, 22));
+    // Before a layout is applied the controls stand at their designed places.
+    const face::Controls& at = face::DesignedControls();
+    QCOMPARE(at.cb_channel, QRect(576, 251, 149, 22));
+    QCOMPARE(at.ed_output.topLeft(), QPoint(422, 66));
+    QCOMPARE(at.presetPanels, QPoint(206, 81));
 }
 
 void TestEdition::placeholder_data()

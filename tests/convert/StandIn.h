@@ -1,126 +1,23 @@
 // Test fixtures of the job list and the runner: a program directory whose register.dat is the
-// scripted stand-in (tests/convert/standin), and a main window's controls on a plain widget with
-// a context whose other subsystems are fakes.
+// scripted stand-in (tests/convert/StandInProgram.h), and a main window's controls on a plain
+// widget with a context whose other subsystems are fakes.
 #pragma once
 
 #include "core/AppState.h"
 #include "profiles/Catalogue.h"
+#include "tests/convert/StandInProgram.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "ui/base/MainContext.h"
 #include "ui/base/MainForm.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 
-#include <csignal>
 #include <memory>
 
-#ifndef VC_STANDIN_PATH
-#define VC_STANDIN_PATH ""  // users of the window fixture alone
-#endif
-
 namespace standin {
-
-// One call of the stand-in: its pid and arguments.
-struct Call {
-    qint64 pid = 0;
-    QStringList args;
-};
-
-class Program {
-public:
-    Program()
-    {
-        QDir(dir_.path()).mkpath(QStringLiteral("program"));
-        QDir(dir_.path()).mkpath(QStringLiteral("scripts"));
-        QFile::copy(QStringLiteral(VC_STANDIN_PATH), encoder());
-        QFile::setPermissions(encoder(), QFile::permissions(encoder()) | QFile::ExeOwner);
-        qputenv("VC_STANDIN_DIR", scripts().toUtf8());
-    }
-
-    QString root() const { return dir_.path() + u'/'; }
-    QString programDir() const { return dir_.path() + QStringLiteral("/program/"); }
-    QString encoder() const { return programDir() + QStringLiteral("register.dat"); }
-    QString scripts() const { return dir_.path() + QStringLiteral("/scripts"); }
-
-    // The script for an input file name ("clip.avi") or "default", for probes or jobs.
-    void probeScript(const QString& name, const QString& text) const { write(name + QStringLiteral(".probe"), text); }
-    void jobScript(const QString& name, const QString& text) const { write(name + QStringLiteral(".job"), text); }
-
-    QList<Call> calls() const
-    {
-        QList<Call> result;
-        QFile f(scripts() + QStringLiteral("/calls.log"));
-        if (!f.open(QIODevice::ReadOnly))
-            return result;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() < 2 || parts[0] != "call")
-                continue;
-            Call c;
-            c.pid = parts[1].toLongLong();
-            for (int i = 2; i < parts.size(); ++i)
-                c.args.append(QString::fromUtf8(parts[i]).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
-            result.append(c);
-        }
-        return result;
-    }
-
-    // Pids of the children the stand-in started ("child", "late").
-    QList<qint64> children() const
-    {
-        QList<qint64> result;
-        QFile f(scripts() + QStringLiteral("/calls.log"));
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (line.startsWith("child\t"))
-                    result.append(line.mid(6).toLongLong());
-        return result;
-    }
-
-    void clearCalls() const { QFile::remove(scripts() + QStringLiteral("/calls.log")); }
-
-private:
-    void write(const QString& file, const QString& text) const
-    {
-        QFile f(scripts() + u'/' + file);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(text.toUtf8());
-    }
-
-    QTemporaryDir dir_;
-};
-
-// True while a process of that pid exists and is not a zombie.
-inline bool alive(qint64 pid)
-{
-    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray s = stat.readAll();
-    const qsizetype close = s.lastIndexOf(')');
-    return close < 0 || s.mid(close + 2, 1) != "Z";
-}
-
-// A probe report as the transcoder prints it (lines end in CR LF).
-inline QString report(const QString& duration, int total, const QString& size, int video, int audio)
-{
-    return QStringLiteral("say Input #0, avi, from 'x':\\r\\n  Duration: %1.00, start: 0.000000, bitrate: %2 kb/s\\r\\n"
-                          "    Stream #0:0: Video: mpeg4, yuv420p, %3, %4 kb/s, 25 fps\\r\\n"
-                          "    Stream #0:1: Audio: mp3, 44100 Hz, stereo, %5 kb/s\\r\\n\n")
-        .arg(duration)
-        .arg(total)
-        .arg(size)
-        .arg(video)
-        .arg(audio);
-}
 
 struct FakeDialogs : DialogsPort {
     AppState* state = nullptr;
@@ -138,12 +35,10 @@ struct FakeDialogs : DialogsPort {
 struct FakeDvd : DvdPort {
     QList<QList<int>> removed;
     QStringList openedFolders;
-    int startDvdJobs = 0;
     void OpenDvdFolder() override {}
     void AddIfoFiles() override {}
     void ToggleTitleMode() override {}
     void lvClick() override {}
-    void StartDvdJob() override { ++startDvdJobs; }
     void SetAllChecks(bool) override {}
     void OpenFolderAsDvd(const QString& folder) override { openedFolders.append(folder); }
     void RowsRemoved(const QList<int>& rows) override { removed.append(rows); }

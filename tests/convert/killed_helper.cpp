@@ -19,6 +19,7 @@ int main(int argc, char* argv[])
     win.useProfile(7, {QStringLiteral("320x240")}, 0);
     win.form.ed_output->setText(args[4]);
     SourceList list(*win.ctx);
+    win.ctx->fileRows = &list;
     ConversionController conv(*win.ctx);
     QTimer::singleShot(0, [&] {
         if (args[1] == QLatin1String("probe")) {

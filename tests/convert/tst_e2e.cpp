@@ -183,7 +183,8 @@ private slots:
         w->state().FinishAction = 1;
         QVERIFY(convert(path(QStringLiteral("fail"))));
         QCOMPARE(status(0), QStringLiteral("Failed"));
-        QVERIFY(!w->form().lv->topLevelItem(0)->toolTip(lvcol::Status).isEmpty());
+        QCOMPARE(w->form().lv->topLevelItem(0)->toolTip(lvcol::Status),
+                 QStringLiteral("The source could not be read: Invalid data found when processing input"));
         QCOMPARE(status(1), QStringLiteral("Finish"));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("fail/bad.wmv"))));
         QVERIFY(QFileInfo::exists(path(QStringLiteral("fail/good.wmv"))));

@@ -1,5 +1,5 @@
-// Tables for the progress reading: the "time=" seconds, the bar units, the row's percentage and
-// the reader that consumes the transcoder's output line by line.
+// Tables for the progress reading: the bar units, the row's percentage and the reader that
+// consumes the transcoder's output line by line (the "time=" rule itself: tests/transcoder).
 #include "convert/Progress.h"
 #include "tests/support/TestMain.h"
 
@@ -10,30 +10,6 @@ using namespace progress;
 class TestProgress : public QObject {
     Q_OBJECT
 private slots:
-    void seconds_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<qint64>("seconds");
-        QTest::newRow("documented line")
-            << "frame= 100 fps= 25 q=2.0 size= 300kB time=4.00 bitrate= 614.4kbits/s" << qint64(4);
-        QTest::newRow("100000 is still taken") << "time=100000.00 bitrate=" << qint64(100000);
-        QTest::newRow("100001 is ignored") << "time=100001.00 bitrate=" << qint64(0);
-        QTest::newRow("no bitrate=") << "frame= 1 time=4.00" << qint64(0);
-        QTest::newRow("bitrate= before time=") << "bitrate= 1 time=4.00" << qint64(0);
-        QTest::newRow("no time=") << "frame= 1 bitrate= 5" << qint64(0);
-        QTest::newRow("clock form is not an integer") << "time=00:00:04.00 bitrate=" << qint64(0);
-        QTest::newRow("no dot: digits up to the first non-digit") << "time=12 bitrate= 5.0" << qint64(12);
-        QTest::newRow("no dot, digits then text") << "time=12s bitrate=" << qint64(12);
-        QTest::newRow("no digits") << "time=N/A bitrate=N/A" << qint64(0);
-        QTest::newRow("the first time= counts") << "time=7.00 bitrate=1\rtime=9.00 bitrate=1\r" << qint64(7);
-    }
-
-    void seconds()
-    {
-        QFETCH(QString, line);
-        QTEST(ParseProgressSeconds(line), "seconds");
-    }
-
     void units()
     {
         QCOMPARE(ProgressUnits(4, 0, 100), 400);
@@ -58,11 +34,7 @@ private slots:
         QCOMPARE(f.feed(QByteArray("garbage \0 time=9.00 bitrate=\r", 29)), std::nullopt);  // cut at the NUL
         QCOMPARE(f.feed("\xff\xfe random bytes\r\n"), std::nullopt);
         QCOMPARE(f.feed("out.mp4: Permission denied\r\n"), std::nullopt);
-        QCOMPARE(f.lastMessage(), QStringLiteral("out.mp4: Permission denied"));
-        f.feed("frame= 4 time=7.00 bitrate= 1.0\r");
-        QCOMPARE(f.lastMessage(), QStringLiteral("out.mp4: Permission denied"));
-        f.feed("Conversion failed!");  // no line end: still the last word
-        QCOMPARE(f.lastMessage(), QStringLiteral("Conversion failed!"));
+        QCOMPARE(f.feed("frame= 4 time=7.00 bitrate= 1.0\r"), std::optional<qint64>(7));
     }
 
     void endlessGarbageIsNotHeldForever()

@@ -1,9 +1,11 @@
-// The convert and stop commands and the runner on real controls, driving the scripted stand-in
-// transcoder: progress, chaining, failures, stop, pre-roll, late output, the finish action.
+// The convert and stop commands and the engine's reports on real controls, driving the scripted
+// stand-in transcoder: progress, chaining, failures, stop, pre-roll, late output, the finish
+// action.
 #include "convert/CommandBuilder.h"
 #include "convert/ui/ConversionController.h"
-#include "sources/EncoderProcess.h"
 #include "platform/ProgramPaths.h"
+#include "sources/ui/SourceList.h"
+#include "transcoder/Run.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/TestMain.h"
 
@@ -22,20 +24,27 @@ QStringList shellActions()
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// A DVD job starter as the DVD edition has one: it builds a job for the row and runs it.
-struct DvdJobs : standin::FakeDvd {
-    ConversionPort* conversion = nullptr;
-    AppState* state = nullptr;
+// DVD rows as the DVD edition gives them: a job for each row with a "vts://" input, its bar
+// creeping until the first progress line.
+struct DvdJobs : convert::JobSource {
+    const standin::Window* win = nullptr;
     QString out;
-    void StartDvdJob() override
+    qint32 durationSec = 10;
+    int jobsBuilt = 0;
+    int rowCount() const override { return win->rows(); }
+    bool wanted(int) const override { return true; }
+    bool preRolls() const override { return true; }
+    std::optional<intputrec> jobFor(int row, const convert::JobSettings& settings, QString*) override
     {
-        ++startDvdJobs;
-        intputrec job = state->CurrentJob;
+        ++jobsBuilt;
+        intputrec job;
+        job.EncoderPath = settings.encoderPath;
+        job.WorkDir = settings.workDir;
         job.InputPath = QStringLiteral("vts://01*0*100*128*0*/dvd");
-        job.OutputPath = out + QStringLiteral("Title_%1.avi").arg(state->CurrentJobIndex);
-        job.DurationSec = 10;
+        job.OutputPath = out + QStringLiteral("Title_%1.avi").arg(row);
+        job.DurationSec = durationSec;
         job.DurationLimitArg = QStringLiteral(" -t 00:00:10");
-        conversion->RunEncoderJob(job);
+        return job;
     }
 };
 
@@ -46,29 +55,25 @@ class TestRunner : public QObject {
 
     std::unique_ptr<standin::Program> program;
     std::unique_ptr<standin::Window> win;
+    std::unique_ptr<SourceList> list;
     std::unique_ptr<ConversionController> conv;
     QString out;
     QMap<int, QStringList> statuses;  // every text each row's status showed
 
-    QString source(const QString& name)
-    {
-        const QString path = program->root() + QStringLiteral("media/") + name;
-        QDir().mkpath(program->root() + QStringLiteral("media"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        return path;
-    }
-
     void addRow(const QString& name, const QString& duration = QStringLiteral("00:00:10"))
     {
-        win->addRow({source(name), QStringLiteral("640x480"), duration, QStringLiteral("800"), QStringLiteral("128")},
+        win->addRow({program->source(name), QStringLiteral("640x480"), duration, QStringLiteral("800"), QStringLiteral("128")},
                     name.left(name.lastIndexOf(u'.')));
     }
 
     void makeWindow(const QString& exe = QStringLiteral("Video Converter"))
     {
         conv.reset();
+        list.reset();
         win = std::make_unique<standin::Window>(program->programDir(), exe);
+        list = std::make_unique<SourceList>(*win->ctx);
+        win->ctx->sources = list.get();
+        win->ctx->fileRows = list.get();
         win->useProfile(7, {QStringLiteral("320x240"), QStringLiteral("640x480"), command::OriginalSizeItem}, 0, 2, 2,
                         QStringLiteral("-vcodec wmv2 -acodec wmav2"));
         win->form.ed_output->setText(out);
@@ -102,6 +107,7 @@ private slots:
     void cleanup()
     {
         conv.reset();
+        list.reset();
         win.reset();
         program.reset();
     }
@@ -179,7 +185,8 @@ private slots:
         QCOMPARE(win->status(0), QStringLiteral("Failed"));
         QCOMPARE(win->tooltip(0), QStringLiteral("The converter engine ended abnormally"));
         QCOMPARE(win->status(1), QStringLiteral("Failed"));
-        QCOMPARE(win->tooltip(1), QStringLiteral("b.avi: Invalid data found when processing input"));
+        // The reason for the exit code, then the transcoder's own words.
+        QCOMPARE(win->tooltip(1), QStringLiteral("The conversion failed: b.avi: Invalid data found when processing input"));
         QCOMPARE(win->status(2), QStringLiteral("Finish"));
         QVERIFY(win->tooltip(2).isEmpty());
         QCOMPARE(win->status(3), QStringLiteral("Failed"));
@@ -283,17 +290,17 @@ private slots:
 
     void preRollThenProgress()
     {
+        makeWindow(QStringLiteral("DVD Ripper"));
+        DvdJobs dvd;
+        dvd.win = win.get();
+        dvd.out = out + u'/';
+        dvd.durationSec = 100;
+        win->ctx->dvdRows = &dvd;
         program->jobScript(QStringLiteral("default"), QStringLiteral("sleep 300\nsay frame= 9 time=50.00 bitrate= 1.0\\r\nstall\n"));
         addRow(QStringLiteral("a.avi"));
-        win->state.IsConverting = true;
-        win->state.CurrentJobIndex = 0;
-        intputrec job = win->state.CurrentJob;
-        job.InputPath = win->state.SourceInfos[0].SourcePath;
-        job.OutputPath = out + QStringLiteral("/a.wmv");
-        job.DurationSec = 100;
-        conv->RunEncoderJob(job);
         win->form.Timer2->setInterval(60000);  // the test ticks by hand
-        win->form.Timer2->start();
+        conv->StartConversion();
+        QVERIFY(win->form.Timer2->isActive());
         for (int i = 0; i < 30; ++i)
             conv->Timer2Timer();
         QCOMPARE(conv->ProgressBase(), 30);
@@ -364,7 +371,7 @@ private slots:
         QFile::remove(program->encoder());
         conv->StartConversion();
         QCOMPARE(win->prompt.messages.size(), 3);
-        QCOMPARE(win->prompt.messages[2].text, sources::EncoderUnavailableText(program->encoder()));
+        QCOMPARE(win->prompt.messages[2].text, transcoder::EncoderUnavailableText(program->encoder()));
         QVERIFY(!win->state.IsConverting);
         QCOMPARE(win->status(0), QStringLiteral("Status"));
         win->form.lv->clear();
@@ -373,20 +380,19 @@ private slots:
         QVERIFY(win->prompt.messages.isEmpty());
     }
 
-    void dvdEditionChainsThroughTheDvdStarter()
+    void dvdEditionChainsThroughTheDvdRows()
     {
         makeWindow(QStringLiteral("DVD Ripper"));
         DvdJobs dvd;
-        dvd.conversion = conv.get();
-        dvd.state = &win->state;
+        dvd.win = win.get();
         dvd.out = out + u'/';
-        win->ctx->dvd = &dvd;
+        win->ctx->dvdRows = &dvd;
         program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 0\n"));
         addRow(QStringLiteral("t1.avi"));
         addRow(QStringLiteral("t2.avi"));
         conv->StartConversion();
         QVERIFY(waitIdle());
-        QCOMPARE(dvd.startDvdJobs, 2);
+        QCOMPARE(dvd.jobsBuilt, 2);
         QCOMPARE(win->status(1), QStringLiteral("Finish"));
         const QList<standin::Call> calls = program->calls();
         QCOMPARE(calls.size(), 2);

@@ -1,14 +1,16 @@
 // The job list and a running batch in the real window under Xvfb, with the real register.dat:
-// screenshots of the list while a job runs and after the batch (one row failed) go to
-// build/screenshots/ for a look.
+// screenshots of the list while a job runs and after the batch (one row failed, its tooltip
+// saying why) go to build/screenshots/ for a look.
 #include "app/Tfm_main.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -67,6 +69,20 @@ private slots:
         w.form().lv->setCurrentItem(w.form().lv->topLevelItem(2));
         QTest::qWait(100);
         shoot(w, QStringLiteral("convert-finished.png"));
+
+        // The failed row says why: the reason its exit code stands for, then the transcoder's
+        // last error line, without the path.
+        QTreeWidgetItem* failed = w.form().lv->topLevelItem(2);
+        QCOMPARE(failed->toolTip(lvcol::Status),
+                 QStringLiteral("The source could not be read: Invalid data found when processing input"));
+        QTreeWidget* lv = w.form().lv;
+        const QPoint at = lv->viewport()->mapToGlobal(
+            QPoint(lv->header()->sectionPosition(lvcol::Status) + 10, lv->visualItemRect(failed).center().y()));
+        QToolTip::showText(at, failed->toolTip(lvcol::Status), lv);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTest::qWait(200);
+        QVERIFY(w.screen()->grabWindow(0, w.x(), w.y(), w.width() + 300, w.height())
+                    .save(QStringLiteral(VC_BINARY_DIR "/screenshots/convert-failed-tooltip.png")));
     }
 };
 

@@ -1,11 +1,14 @@
 // The DVD list in the window's controls: opening the authored disc (and the optical-drive wait
 // through a fake mount table), "Add IFO" with good and bad files, check boxes and both check
 // memories across mode switches, stream choices reaching the "vts://" text, removed rows
-// keeping every table paired, and the guards.
+// keeping every table paired, the guards, and the checked rows' jobs run by the conversion
+// engine with the scripted stand-in transcoder.
+#include "convert/ui/ConversionController.h"
 #include "dvd/DvdReference.h"
 #include "dvd/FakeIfoReader.h"
 #include "dvd/ui/DvdController.h"
 #include "profiles/Quality.h"
+#include "tests/convert/StandInProgram.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/DiscCopy.h"
 #include "tests/support/TestMain.h"
@@ -13,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTimer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -43,46 +45,13 @@ public:
     QStringList captions;
 };
 
-// Runs no transcoder: records the jobs and, like the runner, moves on when told a job ended.
-class FakeConversion : public ConversionPort {
-public:
-    explicit FakeConversion(MainContext& c) : ctx(c) {}
-    void StartConversion() override
-    {
-        ctx.state.CurrentJobIndex = 0;
-        ctx.state.IsConverting = true;
-        ctx.dvd->StartDvdJob();
-    }
-    void StopConversion() override {}
-    void RunEncoderJob(const intputrec& job) override
-    {
-        jobs.append(job);
-        ctx.form.lv->topLevelItem(ctx.state.CurrentJobIndex)->setText(lvcol::Status, "42.00%");
-    }
-    void FailCurrentJob(const QString& reason) override { failures << reason; }
-    void PerformFinishAction() override { ++finishActions; }
-    void Shutdown() override {}
-    // The runner's end of a job: the next row's job, or the end of the batch.
-    void jobEnded(bool failed = false)
-    {
-        if (failed)
-            ctx.form.lv->topLevelItem(ctx.state.CurrentJobIndex)->setText(lvcol::Status, "Failed");
-        ctx.state.CurrentJobIndex += 1;
-        if (ctx.state.CurrentJobIndex < ctx.form.lv->topLevelItemCount()) {
-            ctx.dvd->StartDvdJob();
-        } else {
-            ctx.state.IsConverting = false;
-            QTreeWidgetItem* last = ctx.form.lv->topLevelItem(ctx.form.lv->topLevelItemCount() - 1);
-            if (last->text(lvcol::Status) != "Failed")
-                last->setText(lvcol::Status, "Finish");
-            ++finishActions;
-        }
-    }
-    MainContext& ctx;
-    QList<intputrec> jobs;
-    QStringList failures;
-    int finishActions = 0;
-};
+QStringList shellActions()
+{
+    QFile f(vctest::shellLog());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
 
 struct Rig {
     explicit Rig(const QString& exe = "DVD Ripper")
@@ -99,14 +68,31 @@ struct Rig {
         form.cb_audiobitrate->addItems({"Higher Quality", "High Quality", "Normal", "Low Quality", "Lower Quality"});
         form.cb_audiobitrate->setCurrentIndex(2);
         ctx.dialogs = &dialogs;
-        ctx.conversion = &conversion;
-        state.CurrentJob.EncoderPath = "/prog/register.dat";
-        state.CurrentJob.WorkDir = "/prog/";
+        state.CurrentJob.EncoderPath = program.encoder();
+        state.CurrentJob.WorkDir = program.programDir();
         state.CurrentJob.ProfileArgs = "-vcodec mpeg4";
         dvd = std::make_unique<DvdController>(ctx);
         ctx.dvd = dvd.get();
+        ctx.dvdRows = dvd.get();
         dvd->setMountTable([] { return QVector<drives::MountEntry>{}; });
+        conversion = std::make_unique<ConversionController>(ctx);
+        ctx.conversion = conversion.get();
+        QObject::connect(&conversion->batch(), &convert::Batch::jobStarted,
+                         [this](int, const intputrec& job) { jobs.append(job); });
     }
+
+    // Runs the checked rows' jobs to the end of the batch.
+    bool convert()
+    {
+        QFile::remove(vctest::shellLog());
+        conversion->StartConversion();
+        QElapsedTimer t;
+        t.start();
+        while (state.IsConverting && t.elapsed() < 20000)
+            QTest::qWait(10);
+        return !state.IsConverting;
+    }
+    QString status(int row) const { return form.lv->topLevelItem(row)->text(lvcol::Status); }
 
     QStringList captions() const
     {
@@ -166,8 +152,10 @@ struct Rig {
     ScriptedPrompt prompt;
     FakeDialogs dialogs;
     MainContext ctx;
-    FakeConversion conversion{ctx};
+    standin::Program program;
     std::unique_ptr<DvdController> dvd;
+    std::unique_ptr<ConversionController> conversion;
+    QList<intputrec> jobs;  // as the engine started them
 };
 
 QStringList items(const QComboBox* box)
@@ -559,6 +547,7 @@ private slots:
         Rig rig;
         QTemporaryDir out;
         rig.form.ed_output->setText(out.path());
+        rig.state.FinishAction = 1;
         rig.openDisc();
         rig.dvd->ToggleTitleMode();  // Title_01, Chapter_01..03, Title_05, Chapter_01
         rig.dvd->SetAllChecks(false);
@@ -568,59 +557,59 @@ private slots:
         rig.chooseAudio(1);
         rig.chooseSubtitle(1);
         QFile(out.path() + "/Chapter_02.avi").open(QIODevice::WriteOnly);  // taken: numbered name
+        rig.program.jobScript("default", "sleep 200\noutput\n");
+        rig.program.jobScript("Chapter_03.avi", "sleep 200\nexit 1\n");
 
-        rig.conversion.StartConversion();
-        QCOMPARE(rig.conversion.jobs.size(), 1);
+        rig.conversion->StartConversion();
+        QCOMPARE(rig.jobs.size(), 1);
         const TConvertInfo& ch2 = rig.dvd->list().DvdRowInfos[2];
-        const intputrec& job = rig.conversion.jobs[0];
+        const intputrec& job = rig.jobs[0];
         QCOMPARE(job.InputPath, QString("vts://01*%1*%2*0x81*0x20*/%3").arg(ch2.StartSector).arg(ch2.EndSector).arg(disc()));
         QVERIFY(ch2.StartSector > 0);
         QCOMPARE(job.DurationLimitArg, " -t 00:00:04");
         QCOMPARE(job.DurationSec, 4);
         QCOMPARE(job.OutputPath, out.path() + "/  Chapter_02_1.avi");
-        QCOMPARE(job.EncoderPath, "/prog/register.dat");
+        QCOMPARE(job.EncoderPath, rig.program.encoder());
         QCOMPARE(job.SizeArg, " -s 640x480");
         QCOMPARE(job.ChannelsArg, " -ac 2 ");
         QCOMPARE(job.ProfileArgs, "-vcodec mpeg4");
-        QVERIFY(rig.form.Timer2->isActive());
-        rig.form.Timer2->stop();
+        QVERIFY(rig.form.Timer2->isActive());  // the pre-roll until the first progress line
         QCOMPARE(rig.state.CurrentJobIndex, 2);
-        QCOMPARE(rig.form.lv->topLevelItem(0)->text(lvcol::Status), "Ready");
-
-        rig.conversion.jobEnded();
-        QCOMPARE(rig.conversion.jobs.size(), 2);
-        QCOMPARE(rig.conversion.jobs[1].OutputPath, out.path() + "/Chapter_03.avi");
-        QVERIFY(rig.conversion.jobs[1].InputPath.startsWith("vts://01*3208*"));
-        QCOMPARE(rig.form.lv->topLevelItem(2)->text(lvcol::Status), "Finish");
-
-        // Chapter_03 fails; Title_05 is unchecked, so the skip writes over row 3's status, and
-        // must leave "Failed" there.
+        QCOMPARE(rig.status(0), "Ready");
+        // Check marks are read as the batch reaches a row.
         rig.setCheck(5, true);
-        rig.conversion.jobEnded(true);
-        QCOMPARE(rig.form.lv->topLevelItem(3)->text(lvcol::Status), "Failed");
-        QCOMPARE(rig.conversion.jobs.size(), 3);
-        QCOMPARE(rig.conversion.jobs[2].OutputPath, out.path() + "/Chapter_01.avi");
-        rig.conversion.jobEnded();
-        QCOMPARE(rig.conversion.jobs.size(), 3);
-        QCOMPARE(rig.form.lv->topLevelItem(4)->text(lvcol::Status), "Ready");
-        QCOMPARE(rig.form.lv->topLevelItem(5)->text(lvcol::Status), "Finish");
-        QCOMPARE(rig.conversion.finishActions, 1);
-        QVERIFY(!rig.state.IsConverting);
-        QVERIFY(rig.conversion.failures.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.state.IsConverting, 20000);
+        QCOMPARE(rig.jobs.size(), 3);
+        QCOMPARE(rig.jobs[1].OutputPath, out.path() + "/Chapter_03.avi");
+        QVERIFY(rig.jobs[1].InputPath.startsWith("vts://01*3208*"));
+        QCOMPARE(rig.jobs[2].OutputPath, out.path() + "/Chapter_01.avi");
+        QCOMPARE(rig.status(2), "Finish");
+        // Chapter_03 failed; Title_05 was passed over and leaves that as it is.
+        QCOMPARE(rig.status(3), "Failed");
+        QVERIFY(!rig.form.lv->topLevelItem(3)->toolTip(lvcol::Status).isEmpty());
+        QCOMPARE(rig.status(4), "Ready");
+        QCOMPARE(rig.status(5), "Finish");
+        QCOMPARE(shellActions(), QStringList{"open-folder\t" + out.path() + "/"});
+        QVERIFY(rig.form.ProgressBar1->isHidden());
+        QVERIFY(!rig.form.Timer2->isActive());
     }
 
     void nothingChecked()
     {
         Rig rig;
+        rig.state.FinishAction = 1;
         rig.openDisc();
         rig.dvd->SetAllChecks(false);
         rig.form.ProgressBar1->show();
-        rig.conversion.StartConversion();
-        QVERIFY(rig.conversion.jobs.isEmpty());
+        QFile::remove(vctest::shellLog());
+        rig.conversion->StartConversion();  // ends before it returns
+        QVERIFY(rig.jobs.isEmpty());
         QVERIFY(!rig.state.IsConverting);
         QVERIFY(rig.form.ProgressBar1->isHidden());
-        QCOMPARE(rig.conversion.finishActions, 1);
+        QCOMPARE(shellActions().size(), 1);
         QCOMPARE(rig.form.lv->topLevelItem(1)->text(lvcol::Status), "Ready");
+        QVERIFY(rig.program.calls().isEmpty());
     }
 
     void jobThatCannotStartFails()
@@ -631,9 +620,13 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         rig.form.ed_output->setText(out.path() + "/file/sub");  // cannot be made
         rig.openDisc();
-        rig.conversion.StartConversion();
-        QVERIFY(rig.conversion.jobs.isEmpty());
-        QCOMPARE(rig.conversion.failures.size(), 1);
+        QVERIFY(rig.convert());
+        QVERIFY(rig.jobs.isEmpty());
+        QCOMPARE(rig.status(0), "Failed");
+        QVERIFY(rig.form.lv->topLevelItem(0)->toolTip(lvcol::Status).startsWith("Cannot create the output folder"));
+        QCOMPARE(rig.status(1), "Failed");
+        QVERIFY(rig.program.calls().isEmpty());
+        QCOMPARE(shellActions().size(), 0);  // FinishAction 0
     }
 
     void otherEditionsIgnoreClicks()

@@ -52,13 +52,6 @@ bool allowed(const Layer& from, const Layer& to)
     return to.rank < from.rank;
 }
 
-// Includes still waiting for the batch engine to take the job building out of the controllers.
-const QStringList Pending = {
-    QStringLiteral("dvd/ui/DvdController.cpp -> convert/ui/JobOutputFolder.h"),
-    QStringLiteral("dvd/ui/DvdController.cpp -> sources/ui/SourceList.h"),
-    QStringLiteral("convert/ui/ConversionController.cpp -> sources/ui/SourceList.h"),
-};
-
 } // namespace
 
 class TestLayers : public QObject {
@@ -99,7 +92,7 @@ void TestLayers::includesRunDown()
                     faults << QStringLiteral("%1:%2: %3 is in no layer").arg(path).arg(lineNo).arg(target);
                     continue;
                 }
-                if (!allowed(*from, *to) && !Pending.contains(path + QStringLiteral(" -> ") + target))
+                if (!allowed(*from, *to))
                     faults << QStringLiteral("%1:%2: %3 (%4) includes %5 (%6)")
                                   .arg(path).arg(lineNo).arg(QString::fromLatin1(from->folder)).arg(from->rank)
                                   .arg(target).arg(to->rank);

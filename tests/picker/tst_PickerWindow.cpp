@@ -4,7 +4,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 
-#include "core/Layout.h"
+#include "face/Layouts.h"
 #include "profiles/ui/PictureButton.h"
 #include "profiles/ui/Picker.h"
 #include "ui/base/MainForm.h"

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(p.result().FrameSize, QStringLiteral("160x120"));
         QCOMPARE(p.result().DurationText, QStringLiteral("00:00:09"));
         p.feed("x.avi: Invalid data found when processing input\r\n");
-        QCOMPARE(p.lastLine(), QStringLiteral("x.avi: Invalid data found when processing input"));
+        QCOMPARE(p.result().TotalKbps, QStringLiteral("700"));
     }
 
     void endlessGarbageIsNotHeldForever()

@@ -1,6 +1,6 @@
 // The job list's commands on real controls, probing through the scripted stand-in transcoder.
 #include "platform/FileNames.h"
-#include "sources/EncoderProcess.h"
+#include "transcoder/Run.h"
 #include "sources/Filters.h"
 #include "sources/ui/SourceList.h"
 #include "tests/convert/StandIn.h"
@@ -81,10 +81,17 @@ private slots:
 
     void addFilesKeepsOrderAndReportsUnreadableOnes()
     {
-        program->probeScript(QStringLiteral("bad.avi"), QStringLiteral("say bad.avi: Invalid data found when processing input\\r\\n\n"));
-        program->probeScript(QStringLiteral("silent.avi"), QString());
         const QStringList files{touch(QStringLiteral("c.avi")), touch(QStringLiteral("bad.avi")), touch(QStringLiteral("a.avi")),
-                                touch(QStringLiteral("silent.avi"))};
+                                touch(QStringLiteral("silent.avi")), touch(QStringLiteral("raw.h264")), touch(QStringLiteral("junk.avi"))};
+        // As register.dat says it: the reason names the file, the exit code says the source is unreadable.
+        program->probeScript(QStringLiteral("bad.avi"),
+                             QStringLiteral("say %1: Invalid data found when processing input\\r\\n\nexit 109\n").arg(files[1]));
+        program->probeScript(QStringLiteral("silent.avi"), QString());
+        // A healthy-looking report without a bitrate, and garbage.
+        program->probeScript(QStringLiteral("raw.h264"),
+                             QStringLiteral("say Input #0, h264:\\r\\n  bitrate: N/A\\r\\n"
+                                            "  Stream #0:0: Video: 320x240, h264 (High), yuv420p, 25 fps\\r\\n\n"));
+        program->probeScript(QStringLiteral("junk.avi"), QStringLiteral("say \x01\x1b\x02 stream error\x7f here\\r\\n\nexit 1\n"));
         QString filter;
         bool hidden = false;
         list->setOpenDialogHook([&](const QString& f, bool h) {
@@ -107,9 +114,16 @@ private slots:
         QCOMPARE(win->prompt.messages.size(), 1);
         QCOMPARE(win->prompt.messages[0].icon, PromptIcon::Information);
         const QString text = win->prompt.messages[0].text;
-        QVERIFY(text.contains(files[1] + QStringLiteral(" (bad.avi: Invalid data found when processing input)")));
+        QVERIFY2(text.contains(files[1] + QStringLiteral(" (the source could not be read: Invalid data found when processing input)\n")),
+                 qPrintable(text));
         QVERIFY(text.contains(files[3]));
+        QVERIFY(text.contains(files[4] + QStringLiteral(" (the converter could not tell its bitrate)\n")));
+        QVERIFY(text.endsWith(files[5] + QStringLiteral(" (the conversion failed: stream error here)")));
         QVERIFY(!text.contains(files[0]));
+        QCOMPARE(text.count(files[1]), 1);
+        QVERIFY(!text.contains(QLatin1String("Stream #0")));
+        for (const QChar c : text)
+            QVERIFY(c == u'\n' || c.category() != QChar::Other_Control);
     }
 
     void reportThenCrash()
@@ -161,7 +175,7 @@ private slots:
         win->prompt.messages.clear();
         list->AddSourceFiles();
         QCOMPARE(win->prompt.messages.size(), 1);
-        QCOMPARE(win->prompt.messages[0].text, sources::EncoderUnavailableText(program->encoder()));
+        QCOMPARE(win->prompt.messages[0].text, transcoder::EncoderUnavailableText(program->encoder()));
         QCOMPARE(win->rows(), 0);
     }
 
@@ -190,7 +204,7 @@ private slots:
         touch(QStringLiteral("clip.avi.txt"));
         touch(QStringLiteral("b.mpg"));
         QDir().mkpath(media + QStringLiteral("x.avi"));
-        program->probeScript(QStringLiteral("x.avi"), QStringLiteral("say x.avi: Is a directory\\r\\n\n"));
+        program->probeScript(QStringLiteral("x.avi"), QStringLiteral("say %1x.avi: Is a directory\\r\\n\nexit 109\n").arg(media));
         win->dialogs.folder = media.chopped(1);
         list->AddSourceFolder();
         QCOMPARE(win->dialogs.captions, QStringList{QStringLiteral("File Directory")});
@@ -202,7 +216,7 @@ private slots:
             probed.append(c.args.value(1));
         QCOMPARE(probed, (QStringList{media + QStringLiteral("b.mpg"), media + QStringLiteral("CLIP.AVI"), media + QStringLiteral("x.avi")}));
         QCOMPARE(win->prompt.messages.size(), 1);
-        QVERIFY(win->prompt.messages[0].text.contains(media + QStringLiteral("x.avi (x.avi: Is a directory)")));
+        QVERIFY(win->prompt.messages[0].text.contains(media + QStringLiteral("x.avi (the source could not be read: Is a directory)")));
 
         // Cancelled folder dialog: nothing happens.
         win->dialogs.folder.clear();

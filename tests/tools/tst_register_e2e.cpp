@@ -218,7 +218,7 @@ private slots:
     {
         QFETCH(QString, path);
         const Run r = run({QStringLiteral("-i"), clips_ + QLatin1Char('/') + path});
-        QVERIFY(r.code != 0);
+        QCOMPARE(r.code, 109);  // the source could not be read
         QVERIFY(!r.out.contains("bitrate:"));
         QVERIFY(parseProbe(r.out + r.err).total.isEmpty());
         QVERIFY(!r.err.trimmed().isEmpty());
@@ -305,13 +305,13 @@ private slots:
         QTest::addColumn<int>("expectedCode");   // -1: any non-zero
         QTest::addColumn<QString>("reason");      // text expected on standard error
         QTest::addColumn<QString>("mode");        // "", "nobody", "fullDisk", "noFfmpeg"
-        QTest::newRow("missing input") << "missing.avi" << "out" << 1 << "No such file or directory" << "";
-        QTest::newRow("non-media") << "notes.txt" << "out" << 1 << "Invalid data found" << "";
-        QTest::newRow("directory") << "." << "out" << 1 << "Is a directory" << "";
-        QTest::newRow("unreadable") << "secret.avi" << "out" << 1 << "Permission denied" << "nobody";
+        QTest::newRow("missing input") << "missing.avi" << "out" << 109 << "No such file or directory" << "";
+        QTest::newRow("non-media") << "notes.txt" << "out" << 109 << "Invalid data found" << "";
+        QTest::newRow("directory") << "." << "out" << 109 << "Is a directory" << "";
+        QTest::newRow("unreadable") << "secret.avi" << "out" << 109 << "Permission denied" << "nobody";
         QTest::newRow("output folder missing") << "av.avi" << "no/such/folder" << 105 << "does not exist" << "";
         QTest::newRow("output folder read-only") << "av.avi" << "readonly" << 105 << "cannot write in output folder" << "nobody";
-        QTest::newRow("full disk") << "long.avi" << "out" << -1 << "File too large" << "fullDisk";
+        QTest::newRow("full disk") << "long.avi" << "out" << 105 << "File too large" << "fullDisk";
         QTest::newRow("ffmpeg missing") << "av.avi" << "out" << 101 << "ffmpeg was not found" << "noFfmpeg";
     }
     void badInputs()
@@ -377,7 +377,7 @@ private slots:
         const Run r = run(jobArgs(clip("long.avi"), out, {QStringLiteral("-vcodec"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
                                                           QStringLiteral("1")}));
         QVERIFY(r.normalExit);
-        QVERIFY(r.code != 0);
+        QCOMPARE(r.code, 105);  // the output folder cannot be written
         // The last line, which the program shows for the failed row, names the output and why.
         const QList<QByteArray> lines = r.err.trimmed().split('\n');
         QCOMPARE(QString::fromUtf8(lines.last()),

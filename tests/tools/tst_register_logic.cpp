@@ -2,7 +2,8 @@
 // snapping of output options, progress lines and the probe report built from ffprobe text.
 // (Its "vts://" inputs and their sectors: tests/transcoder.)
 #include "tests/support/TestMain.h"
-#include "convert/ArgSplit.h"
+#include "transcoder/ArgSplit.h"
+#include "transcoder/Lines.h"
 #include "tools/register/CommandLine.h"
 #include "tools/register/Messages.h"
 #include "tools/register/ProbeReport.h"
@@ -23,18 +24,6 @@ QString joined(const std::vector<std::string>& v)
     for (const auto& s : v)
         l << QString::fromStdString(s);
     return l.join(QLatin1Char('|'));
-}
-
-// The program's progress rule: whole seconds between "time=" and the next ".".
-long long progressSeconds(const std::string& line)
-{
-    const size_t t = line.find("time="), b = line.find("bitrate=");
-    if (t == std::string::npos || b == std::string::npos || b < t)
-        return 0;
-    const size_t dot = line.find('.', t + 5);
-    if (dot == std::string::npos || dot > b)
-        return 0;
-    return std::stoll(line.substr(t + 5, dot - t - 5));
 }
 
 } // namespace
@@ -177,13 +166,13 @@ private slots:
         QVERIFY(l.find('\n') == std::string::npos);
         QVERIFY2(l.find("time=4.00 bitrate=614.4kbits/s") != std::string::npos, l.c_str());
         QVERIFY(l.find("size=     300kB") != std::string::npos);
-        QCOMPARE(progressSeconds(l), 4LL);
+        QCOMPARE(transcoder::ParseProgressSeconds(l), 4LL);
 
         const std::string late = "out_time_us=3723450000\nbitrate=N/A\nprogress=end\nout_time_us=N/A\nprogress=continue\n"
                                  "out_time_us=-23000\nprogress=continue\n";
         const auto more = reader.feed(late.data(), late.size());
         QCOMPARE(more.size(), size_t(3));
-        QCOMPARE(progressSeconds(more[0]), 3723LL);  // whole seconds, not HH:MM:SS
+        QCOMPARE(transcoder::ParseProgressSeconds(more[0]), 3723LL);  // whole seconds, not HH:MM:SS
         QVERIFY(more[1].find("time=0.00 ") != std::string::npos);
         QVERIFY(more[2].find("time=0.00 ") != std::string::npos);
     }

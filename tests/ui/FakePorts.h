@@ -47,14 +47,11 @@ public:
     void AddPaths(const QStringList&) override {}
     void StartConversion() override { log << QStringLiteral("StartConversion"); }
     void StopConversion() override { log << QStringLiteral("StopConversion"); }
-    void RunEncoderJob(const intputrec&) override {}
-    void PerformFinishAction() override {}
     void Shutdown() override {}
     void OpenDvdFolder() override { log << QStringLiteral("OpenDvdFolder"); }
     void AddIfoFiles() override { log << QStringLiteral("AddIfoFiles"); }
     void ToggleTitleMode() override { log << QStringLiteral("ToggleTitleMode"); }
     void lvClick() override {}
-    void StartDvdJob() override {}
     void SetAllChecks(bool checked) override { log << QStringLiteral("SetAllChecks(%1)").arg(checked); }
     void OpenFolderAsDvd(const QString&) override {}
     void RowsRemoved(const QList<int>&) override {}

@@ -4,6 +4,7 @@
 
 #include "core/Edition.h"
 #include "core/Layout.h"
+#include "face/Layouts.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/ui/FakePorts.h"
 #include "ui/Commands.h"
@@ -36,8 +37,9 @@ struct Rig {
         loaded = skin->loadSkin(ProgramDir + QStringLiteral("skn.skn"), QStringLiteral("popvideoconverter"), &error);
         if (!loaded)
             qWarning("%s", qPrintable(error));
-        skin->applyLayout(SkinLayoutName(edition::IsDvdEdition(exe), edition::IsVemraBrand(exe)));
-        placeControls(LayoutFor(edition::IsDvdEdition(exe), edition::IsVemraBrand(exe)));
+        const bool dvd = edition::IsDvdEdition(exe), vemra = edition::IsVemraBrand(exe);
+        skin->applyLayout(SkinLayoutName(dvd, vemra));
+        placeControls(face::LayoutOf(dvd, vemra).controls, LayoutFor(dvd, vemra));
         ctx->ProfilesTextObject = skin->findObject(QStringLiteral("profilestext"));
         ctx->PlayTimeObject = skin->findObject(QStringLiteral("play_time"));
         ctx->HintObject = skin->findObject(QStringLiteral("hint"));
@@ -50,9 +52,9 @@ struct Rig {
     }
 
     // As the window does at its first show: the edition's places, the list hidden.
-    void placeControls(const EditionLayout& l)
+    void placeControls(const face::Controls& places, const EditionLayout& rules)
     {
-        ::placeControls(form, l);
+        ::placeControls(form, places, rules);
         form.lv->hide();
         form.ProgressBar1->hide();
     }

@@ -1,15 +1,17 @@
 // The named commands driven through the skin host: the click table with its guards and
-// messages, the hint line for every object, the popup menus per brand, the play bar's press and
-// release, and the presses that close the picker.
+// messages, the hint line for every object, the popup menus per layout (dropping under their
+// tab wherever the skin puts it), the play bar's press and release, and the presses that close
+// the picker.
 #include "tests/support/TestMain.h"
+#include "face/Hints.h"
+#include "face/Menus.h"
 #include "tests/ui/Rig.h"
-#include "ui/HintTexts.h"
-#include "ui/Menus.h"
 #include "ui/WebLinks.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -46,6 +48,7 @@ private slots:
     void hints();
     void menus_data();
     void menus();
+    void menusFollowTheSkin();
     void menuItemsRunCommands();
     void helpLinks_data();
     void helpLinks();
@@ -248,6 +251,7 @@ void TestCommands::menus_data()
     QTest::newRow("dvdfile") << Dvd << "dvdfile" << "pop_dvd" << QPoint(76, 54) << dvd;
     QTest::newRow("dvdfile vemra") << "vemra DVD Ripper" << "dvdfile" << "pop_dvd" << QPoint(85, 64) << dvd;
     QTest::newRow("help") << File << "help" << "pop_help" << QPoint(362, 54) << help;
+    QTest::newRow("help dvd") << Dvd << "help" << "pop_help" << QPoint(362, 54) << help;
     QTest::newRow("help vemra") << "vemra Video Converter" << "help" << "pop_help" << QPoint(366, 64) << help;
     QTest::newRow("help dvd vemra") << "vemra DVD Ripper" << "help" << "pop_help" << QPoint(366, 64) << help;
 }
@@ -268,6 +272,8 @@ void TestCommands::menus()
         texts << (a->isSeparator() ? QString("-") : a->text());
     QCOMPARE(texts, items);
 
+    // The menu drops under the left end of its tab, as the built skin draws the tab.
+    QCOMPARE(menus::dropPoint(rig.skin->objectRect(object)), offset);
     rig.click(object);
     QTRY_VERIFY(m->isVisible());
     QCOMPARE(m->pos(), rig.window.pos() + offset);
@@ -277,6 +283,34 @@ void TestCommands::menus()
     m->hide();
     QVERIFY(rig.fakes.calls().isEmpty());
     QVERIFY(rig.prompt.messages.isEmpty());
+}
+
+void TestCommands::menusFollowTheSkin()
+{
+    // Another skin puts the tabs elsewhere: the menus drop under them there.
+    Rig rig(File);
+    QTemporaryDir dir;
+    QImage face(designed::windowWidth, designed::windowHeight, QImage::Format_ARGB32);
+    face.fill(Qt::darkBlue);
+    QVERIFY(face.save(dir.filePath("face.png")));
+    QFile skn(dir.filePath("skn.skn"));
+    QVERIFY(skn.open(QIODevice::WriteOnly));
+    skn.write(QStringLiteral(R"({ "forms": [ { "name": "popvideoconverter", "width": %1, "height": %2,
+  "layouts": [ { "name": "file", "background": "face.png", "objects": [
+    { "name": "file", "type": "area", "rect": [300, 200, 60, 20] },
+    { "name": "help", "type": "area", "rect": [40, 400, 50, 31] } ] } ] } ] }
+)").arg(designed::windowWidth).arg(designed::windowHeight).toUtf8());
+    skn.close();
+    QString error;
+    QVERIFY2(rig.skin->loadSkin(skn.fileName(), "popvideoconverter", &error), qPrintable(error));
+    rig.skin->applyLayout("file");
+    for (const auto& [object, menu, drop] : {std::tuple{"file", "pop_file", QPoint(300, 220)}, std::tuple{"help", "pop_help", QPoint(40, 431)}}) {
+        QMenu* m = rig.commands->menu(menu);
+        rig.click(object);
+        QTRY_VERIFY(m->isVisible());
+        QCOMPARE(m->pos(), rig.window.pos() + drop);
+        m->hide();
+    }
 }
 
 void TestCommands::menuItemsRunCommands()

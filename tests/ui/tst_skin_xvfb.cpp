@@ -2,11 +2,11 @@
 // screen and saved to build/screenshots/; a button is hovered, the hint line changes, and the
 // file menu is opened with a real click and saved too. The pictures are for people to look at;
 // the checks here make sure they show the skinned face and not a plain one.
+#include "face/Layouts.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/XWindows.h"
 #include "tests/ui/Pictures.h"
 #include "ui/SkinFile.h"
-#include "core/Layout.h"
 
 #include <QProcess>
 #include <QScreen>

@@ -1,15 +1,27 @@
 // The skin file and its host: the built skin against the four layouts (names, places beside
 // the controls, pictures per state), broken skin files (one message with file and line, plain
-// face), the facets, and the mouse events the host reports.
+// face), the facets, and the mouse events the host reports. The built skin is held to the
+// face's layout tables it is drawn from (every object in order, with its kind and place), and
+// to the form's controls placed as the window places them: each option box under its caption,
+// the stream boxes after theirs, the play bar and its buttons under the preview, the profile
+// and output rows beside their controls, the toolbar along the list, the hint line under the
+// progress bar, and nothing under a control.
 #include "core/Layout.h"
+#include "face/Layouts.h"
 #include "tests/support/TestMain.h"
 #include "tests/ui/Pictures.h"
 #include "ui/SkinFile.h"
 #include "ui/SkinHost.h"
+#include "ui/base/MainForm.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -24,32 +36,26 @@ const QStringList Common = {"title", "caption", "minimize", "close", "settings",
 const QStringList FileOnly = {"file", "openfiles", "openfolder"};
 const QStringList DvdOnly = {"dvdfile", "dvdopen", "ifoopen", "chapter", "cutter", "audio", "subtitle"};
 
-QRect place(const Placement& p, int w, int h)
+skin::ObjectType typeOf(face::Kind k)
 {
-    return QRect(p.left, p.top, p.width.value_or(w), p.height.value_or(h));
+    switch (k) {
+    case face::Kind::Area: return skin::ObjectType::Area;
+    case face::Kind::Button: return skin::ObjectType::Button;
+    case face::Kind::Text: return skin::ObjectType::Text;
+    case face::Kind::Slider: return skin::ObjectType::Slider;
+    }
+    return skin::ObjectType::Area;
 }
 
-// The controls the layout puts on the face (the picker drops over it and is left out).
-QList<std::pair<QString, QRect>> controls(bool dvd, bool vemra)
+skin::WindowAction actionOf(face::Action a)
 {
-    using namespace designed;
-    const EditionLayout l = LayoutFor(dvd, vemra);
-    QList<std::pair<QString, QRect>> c = {
-        {"lv", place(l.lv, lvWidth, lvHeight)},
-        {"ed_output", place(l.ed_output, editWidth, editHeight)},
-        {"Panel1", place(l.Panel1, panel1Size, panel1Size)},
-        {"cb_channel", place(l.cb_channel, comboWidth, comboHeight)},
-        {"cb_size", place(l.cb_size, comboWidth, comboHeight)},
-        {"cb_videobitrate", place(l.cb_videobitrate, comboWidth, comboHeight)},
-        {"cb_audiobitrate", place(l.cb_audiobitrate, comboWidth, comboHeight)},
-        {"pl_play", place(l.pl_play, playWidth, playHeight)},
-        {"ProgressBar1", place(l.ProgressBar1, progressWidth, progressHeight)},
-    };
-    if (l.streamBoxesShown) {
-        c.append({"cb_audio", place(l.cb_audio, comboWidth, comboHeight)});
-        c.append({"cb_subtitle", place(l.cb_subtitle, comboWidth, comboHeight)});
+    switch (a) {
+    case face::Action::None: return skin::WindowAction::None;
+    case face::Action::Drag: return skin::WindowAction::Drag;
+    case face::Action::Minimize: return skin::WindowAction::Minimize;
+    case face::Action::Close: return skin::WindowAction::Close;
     }
-    return c;
+    return skin::WindowAction::None;
 }
 
 void write(const QString& path, const QByteArray& bytes)
@@ -129,6 +135,8 @@ class TestSkinHost : public QObject {
 private slots:
     void builtSkin_data();
     void builtSkin();
+    void skinIsTheTable_data() { builtSkin_data(); }
+    void skinIsTheTable();
     void everyNameOfTheSystem();
     void statesDiffer();
     void layoutSwitches();
@@ -165,6 +173,13 @@ void TestSkinHost::builtSkin()
     QVERIFY2(host.loadSkin(SkinPath, Form, &error), qPrintable(error));
     host.applyLayout(SkinLayoutName(dvd, vemra));
     QCOMPARE(host.layoutName(), SkinLayoutName(dvd, vemra));
+    // The form as the window places it (the picker drops over the face and is left out).
+    MainForm form = buildMainForm(&window);
+    placeControls(form, face::LayoutOf(dvd, vemra).controls, LayoutFor(dvd, vemra));
+    QList<QWidget*> controls = {form.lv, form.ed_output, form.Panel1, form.cb_channel, form.cb_size,
+                                form.cb_videobitrate, form.cb_audiobitrate, form.pl_play, form.ProgressBar1};
+    if (dvd)
+        controls << form.cb_audio << form.cb_subtitle;
 
     const QStringList names = host.objectNames();
     for (const QString& n : Common + (dvd ? DvdOnly : FileOnly))
@@ -179,8 +194,8 @@ void TestSkinHost::builtSkin()
         QVERIFY2(face.contains(r), qPrintable(n));
         if (n == "title")
             continue;
-        for (const auto& [control, c] : controls(dvd, vemra))
-            QVERIFY2(!r.intersects(c), qPrintable(n + " lies under " + control));
+        for (const QWidget* c : controls)
+            QVERIFY2(!r.intersects(c->geometry()), qPrintable(n + " lies under " + c->objectName()));
         for (const QString& other : names)
             if (other != n && other != "title")
                 QVERIFY2(!r.intersects(host.objectRect(other)), qPrintable(n + " overlaps " + other));
@@ -191,6 +206,106 @@ void TestSkinHost::builtSkin()
     QCOMPARE(host.objectRect(dvd ? "dvdfile" : "file").bottom() + 1, dy);
     QCOMPARE(host.objectRect("help").left(), vemra ? 366 : 362);
     QCOMPARE(host.objectRect("help").bottom() + 1, dy);
+
+    // The controls stand where the layout table puts them.
+    const face::Controls& at = face::LayoutOf(dvd, vemra).controls;
+    const std::pair<QWidget*, QRect> places[] = {
+        {form.lv, at.lv}, {form.ProgressBar1, at.ProgressBar1}, {form.cb_channel, at.cb_channel},
+        {form.cb_size, at.cb_size}, {form.cb_videobitrate, at.cb_videobitrate},
+        {form.cb_audiobitrate, at.cb_audiobitrate}, {form.cb_audio, at.cb_audio}, {form.cb_subtitle, at.cb_subtitle},
+        {form.ed_output, at.ed_output}, {form.Panel1, at.Panel1}, {form.pl_play, at.pl_play}, {form.pl_main, at.pl_main}};
+    for (const auto& [widget, rect] : places)
+        QVERIFY2(widget->geometry() == rect, qPrintable(widget->objectName()));
+    for (const QFrame* panel : form.presetPanels)
+        QCOMPARE(panel->pos(), at.presetPanels);
+
+    // Each option box lies right under its caption, as wide as it.
+    const std::pair<QWidget*, const char*> boxes[] = {{form.cb_channel, "channels"}, {form.cb_size, "video_size"},
+                                                      {form.cb_videobitrate, "video_quality"}, {form.cb_audiobitrate, "audio_quality"}};
+    for (const auto& [box, caption] : boxes) {
+        const QRect b = box->geometry(), c = host.objectRect(caption);
+        QVERIFY2(c.left() == b.left() && c.width() == b.width(), caption);
+        QVERIFY2(b.top() - c.bottom() >= 1 && b.top() - c.bottom() <= 3, caption);
+    }
+    // The stream boxes follow their captions on the same row.
+    if (dvd) {
+        for (const auto& [box, caption] : {std::pair<QWidget*, const char*>{form.cb_audio, "audio"}, {form.cb_subtitle, "subtitle"}}) {
+            QVERIFY(!box->isHidden());
+            const QRect b = box->geometry(), c = host.objectRect(caption);
+            QVERIFY2(c.top() == b.top() && c.height() == b.height(), caption);
+            QVERIFY2(b.left() - c.right() >= 1 && b.left() - c.right() <= 8, caption);
+        }
+    }
+    // The preview: the play bar right under the screen and as wide; its buttons and the time below.
+    const QRect screen = form.pl_play->geometry(), bar = host.objectRect("play_bar");
+    QCOMPARE(bar.left(), screen.left());
+    QCOMPARE(bar.width(), screen.width());
+    QVERIFY(bar.top() > screen.bottom() && bar.top() - screen.bottom() <= 8);
+    for (const char* name : {"play", "pause", "stopplay", "play_time"}) {
+        const QRect r = host.objectRect(name);
+        QVERIFY2(r.top() > bar.bottom() && r.left() >= screen.left() && r.right() <= screen.right(), name);
+    }
+    // The profile row: the name and its button on the category icon's row, right of it.
+    const QRect icon = form.Panel1->geometry();
+    for (const char* name : {"profilestext", "profiles"}) {
+        const QRect r = host.objectRect(name);
+        QVERIFY2(r.top() == icon.top() && r.height() == icon.height() && r.left() > icon.right(), name);
+    }
+    // The output row: browse and open right after the output box.
+    const QRect edit = form.ed_output->geometry();
+    for (const char* name : {"browse", "open"}) {
+        const QRect r = host.objectRect(name);
+        QVERIFY2(r.left() > edit.right() && r.left() - edit.right() <= 40, name);
+        QVERIFY2(std::abs(r.top() - edit.top()) <= 1 && std::abs(r.bottom() - edit.bottom()) <= 2, name);
+    }
+    // The toolbar runs along the list: above it for the vemra brand, below it otherwise.
+    const QRect list = form.lv->geometry();
+    QRect toolbar;
+    for (const face::Object& o : face::LayoutOf(dvd, vemra).objects)
+        if (o.look == face::Look::Tool || o.look == face::Look::Primary)
+            toolbar |= host.objectRect(o.name);
+    QCOMPARE(toolbar.left(), list.left());
+    QVERIFY(toolbar.right() <= list.right() && toolbar.right() > list.right() - 8);
+    if (vemra)
+        QVERIFY(toolbar.bottom() < list.top() && toolbar.top() > host.objectRect("title").bottom());
+    else
+        QVERIFY(toolbar.top() > list.bottom());
+    // The hint line under the progress bar, inside the window.
+    const QRect hint = host.objectRect("hint");
+    QVERIFY(hint.top() > form.ProgressBar1->geometry().bottom());
+    QVERIFY(window.rect().contains(hint));
+}
+
+void TestSkinHost::skinIsTheTable()
+{
+    QFETCH(bool, dvd);
+    QFETCH(bool, vemra);
+    const face::Layout& table = face::LayoutOf(dvd, vemra);
+    QCOMPARE(table.name, SkinLayoutName(dvd, vemra));
+
+    QString error;
+    const std::optional<skin::FormDef> form = skin::readSkinForm(SkinPath, Form, &error);
+    QVERIFY2(form, qPrintable(error));
+    QCOMPARE(form->size, QSize(designed::windowWidth, designed::windowHeight));
+    const auto drawn = std::find_if(form->layouts.begin(), form->layouts.end(),
+                                    [&](const skin::LayoutDef& l) { return l.name == table.name; });
+    QVERIFY(drawn != form->layouts.end());
+
+    QList<const face::Object*> named;
+    for (const face::Object& o : table.objects)
+        if (!o.name.isEmpty())
+            named.append(&o);
+    QCOMPARE(drawn->objects.size(), named.size());
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const skin::ObjectDef& d = drawn->objects[i];
+        const face::Object& o = *named[i];
+        QCOMPARE(d.name, o.name);
+        QVERIFY2(d.rect == o.rect, qPrintable(o.name));
+        QVERIFY2(d.type == typeOf(o.kind), qPrintable(o.name));
+        QVERIFY2(d.action == actionOf(o.action), qPrintable(o.name));
+        if (o.kind == face::Kind::Text)
+            QCOMPARE(d.text, o.label);
+    }
 }
 
 void TestSkinHost::everyNameOfTheSystem()

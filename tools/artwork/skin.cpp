@@ -1,14 +1,16 @@
 // Draws the skin: "skn.skn" and, under skin/, the face of each of the four layouts (file or DVD
 // edition, default or vemra brand) with every button's pictures per state, the play bar, the
-// about box picture and the drop-down arrows of the style sheet. The faces are built around the
-// controls' places of app/Layout (so the controls sit in the wells drawn for them), and every
-// label is measured against its place: a text that would not fit fails the build.
+// about box picture and the drop-down arrows of the style sheet. What stands where, and what
+// each object is, comes from the layout tables of face/Layouts (built around the controls'
+// places, so the controls sit in the wells drawn for them); this file gives it fonts, colours
+// and pictures, and measures every label against its place: a text that would not fit fails
+// the build.
 #include "tools/artwork/Artwork.h"
+#include "face/Hints.h"
+#include "face/Layouts.h"
 #include "face/Theme.h"
 
-#include "core/Layout.h"
 #include "profiles/Catalogue.h"
-#include "ui/HintTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,8 +97,8 @@ QColor alpha(QColor c, int a)
 // ---------------------------------------------------------------------------------------------
 // Icons, drawn into a square box in the given colour (disabled: everything in that colour).
 
-enum class Icon { None, AddFiles, AddFolder, Remove, Clear, Convert, Stop, Disc, Ifo, Chapter, Cutter,
-                  Play, Pause, StopPlay, Browse, OpenFolder, Down, Gear, Help, File, Minimize, Close };
+using face::Glyph;
+using face::Look;
 
 struct Ink {
     QColor fg;
@@ -165,27 +167,27 @@ void badge(QPainter& p, const QRectF& b, const Ink& ink, const QColor& colour, b
         p.drawLine(QPointF(c.x(), c.y() - a), QPointF(c.x(), c.y() + a));
 }
 
-void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
+void drawIcon(QPainter& p, Glyph icon, const QRectF& b, const Ink& ink)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = b.center();
     const qreal s = b.width();
     switch (icon) {
-    case Icon::None: break;
-    case Icon::AddFiles:
+    case Glyph::None: break;
+    case Glyph::AddFiles:
         documentShape(p, b, ink);
         badge(p, b, ink, Green, true);
         break;
-    case Icon::AddFolder:
+    case Glyph::AddFolder:
         folderShape(p, b, ink);
         badge(p, b, ink, Green, true);
         break;
-    case Icon::Remove:
+    case Glyph::Remove:
         documentShape(p, b, ink);
         badge(p, b, ink, Red, false);
         break;
-    case Icon::Clear: {
+    case Glyph::Clear: {
         // A waste bin.
         const QRectF bin(b.left() + s * 0.22, b.top() + s * 0.3, s * 0.56, s * 0.62);
         p.setPen(QPen(ink.fg, 1.2));
@@ -204,7 +206,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
             p.drawLine(QPointF(c.x() + s * dx, bin.top() + s * 0.1), QPointF(c.x() + s * dx, bin.bottom() - s * 0.08));
         break;
     }
-    case Icon::Convert: {
+    case Glyph::Convert: {
         // Two arrows chasing round: one thing made into another.
         p.setBrush(Qt::NoBrush);
         const qreal r = s * 0.32;
@@ -226,16 +228,16 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         }
         break;
     }
-    case Icon::Stop:
-    case Icon::StopPlay: {
-        const qreal a = s * (icon == Icon::Stop ? 0.52 : 0.44);
+    case Glyph::Stop:
+    case Glyph::StopPlay: {
+        const qreal a = s * (icon == Glyph::Stop ? 0.52 : 0.44);
         const QRectF sq(c.x() - a / 2, c.y() - a / 2, a, a);
         p.setPen(Qt::NoPen);
-        p.setBrush(icon == Icon::Stop ? QBrush(ink.disabled ? ink.fg : Red) : QBrush(ink.fg));
+        p.setBrush(icon == Glyph::Stop ? QBrush(ink.disabled ? ink.fg : Red) : QBrush(ink.fg));
         p.drawRoundedRect(sq, s * 0.06, s * 0.06);
         break;
     }
-    case Icon::Disc: {
+    case Glyph::Disc: {
         const qreal r = s * 0.42;
         QRadialGradient g(c, r, QPointF(c.x() - r * 0.3, c.y() - r * 0.4));
         g.setColorAt(0, QColor(0xf4, 0xf8, 0xff));
@@ -252,7 +254,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawArc(QRectF(c.x() - r * 0.62, c.y() - r * 0.62, r * 1.24, r * 1.24), 100 * 16, 60 * 16);
         break;
     }
-    case Icon::Ifo: {
+    case Glyph::Ifo: {
         documentShape(p, b, ink);
         const QRectF tag(b.left() + s * 0.3, b.bottom() - s * 0.42, s * 0.66, s * 0.34);
         p.setPen(Qt::NoPen);
@@ -263,7 +265,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawText(tag, Qt::AlignCenter, QStringLiteral("IFO"));
         break;
     }
-    case Icon::Chapter: {
+    case Glyph::Chapter: {
         // A title with its chapters below it.
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 4; ++i) {
@@ -276,7 +278,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         }
         break;
     }
-    case Icon::Cutter: {
+    case Glyph::Cutter: {
         // Scissors.
         p.setPen(QPen(ink.fg, s * 0.08, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(b.left() + s * 0.3, b.top() + s * 0.62), QPointF(b.right() - s * 0.12, b.top() + s * 0.1));
@@ -287,7 +289,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawEllipse(QPointF(b.right() - s * 0.25, b.top() + s * 0.76), s * 0.13, s * 0.13);
         break;
     }
-    case Icon::Play: {
+    case Glyph::Play: {
         QPolygonF tri;
         tri << QPointF(c.x() - s * 0.2, c.y() - s * 0.26) << QPointF(c.x() + s * 0.28, c.y())
             << QPointF(c.x() - s * 0.2, c.y() + s * 0.26);
@@ -296,20 +298,20 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawPolygon(tri);
         break;
     }
-    case Icon::Pause:
+    case Glyph::Pause:
         p.setPen(Qt::NoPen);
         p.setBrush(ink.fg);
         p.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.24, s * 0.14, s * 0.48), 1, 1);
         p.drawRoundedRect(QRectF(c.x() + s * 0.06, c.y() - s * 0.24, s * 0.14, s * 0.48), 1, 1);
         break;
-    case Icon::Browse:
+    case Glyph::Browse:
         folderShape(p, b, ink);
         p.setPen(Qt::NoPen);
         p.setBrush(ink.disabled ? ink.fg : QColor(0x4a, 0x2e, 0x00));
         for (int i = -1; i <= 1; ++i)
             p.drawEllipse(QPointF(c.x() - s * 0.04 + i * s * 0.16, c.y() + s * 0.18), s * 0.05, s * 0.05);
         break;
-    case Icon::OpenFolder: {
+    case Glyph::OpenFolder: {
         folderShape(p, b, ink, true);
         p.setPen(QPen(ink.pick(Green.darker(130)), s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF from(c.x() - s * 0.08, c.y() + s * 0.18), to(c.x() + s * 0.3, c.y() - s * 0.3);
@@ -318,7 +320,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawLine(to, QPointF(to.x(), to.y() + s * 0.18));
         break;
     }
-    case Icon::Down: {
+    case Glyph::Down: {
         QPolygonF tri;
         tri << QPointF(c.x() - s * 0.22, c.y() - s * 0.1) << QPointF(c.x() + s * 0.22, c.y() - s * 0.1)
             << QPointF(c.x(), c.y() + s * 0.16);
@@ -327,7 +329,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawPolygon(tri);
         break;
     }
-    case Icon::Gear: {
+    case Glyph::Gear: {
         QPainterPath gear;
         const int teeth = 8;
         for (int i = 0; i < teeth * 2; ++i) {
@@ -349,7 +351,7 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawPath(gear);
         break;
     }
-    case Icon::Help: {
+    case Glyph::Help: {
         p.setPen(QPen(ink.fg, s * 0.09));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, s * 0.4, s * 0.4);
@@ -357,18 +359,18 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
         p.drawText(b, Qt::AlignCenter, QStringLiteral("?"));
         break;
     }
-    case Icon::File: {
+    case Glyph::File: {
         p.setPen(Qt::NoPen);
         p.setBrush(ink.fg);
         for (int i = 0; i < 3; ++i)
             p.drawRoundedRect(QRectF(b.left() + s * 0.14, b.top() + s * (0.22 + i * 0.24), s * 0.72, s * 0.11), 1, 1);
         break;
     }
-    case Icon::Minimize:
+    case Glyph::Minimize:
         p.setPen(QPen(ink.fg, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(c.x() - s * 0.22, c.y() + s * 0.16), QPointF(c.x() + s * 0.22, c.y() + s * 0.16));
         break;
-    case Icon::Close:
+    case Glyph::Close:
         p.setPen(QPen(ink.fg, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(c.x() - s * 0.2, c.y() - s * 0.2), QPointF(c.x() + s * 0.2, c.y() + s * 0.2));
         p.drawLine(QPointF(c.x() + s * 0.2, c.y() - s * 0.2), QPointF(c.x() - s * 0.2, c.y() + s * 0.2));
@@ -380,20 +382,11 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& b, const Ink& ink)
 // ---------------------------------------------------------------------------------------------
 // Buttons.
 
-enum class Style {
-    Tool,     // toolbar: icon above its label
-    Primary,  // the convert button: the accent colour
-    Tab,      // the menu strip: icon and label on the face, a highlight when used
-    Square,   // a small icon button
-    Caption,  // minimise
-    Close,    // close: red when used
-};
-
 struct Button {
     QString name;
     QRect rect;
-    Style style;
-    Icon icon;
+    Look style;
+    Glyph icon;
     QString label;
     int labelPixels = 12;  // toolbar buttons share one size, the largest that fits them all
 };
@@ -421,23 +414,23 @@ QImage drawButton(const Button& b, int state)
     Ink ink{disabled ? theme::Disabled : theme::Text, disabled};
 
     switch (b.style) {
-    case Style::Tool:
-    case Style::Primary:
-    case Style::Square: {
-        const qreal radius = b.style == Style::Square ? 4 : 5;
+    case Look::Tool:
+    case Look::Primary:
+    case Look::Square: {
+        const qreal radius = b.style == Look::Square ? 4 : 5;
         QColor top = theme::PanelLight, bottom = theme::Panel, border = theme::Border;
-        if (b.style == Style::Primary) {
+        if (b.style == Look::Primary) {
             top = theme::Accent;
             bottom = theme::AccentDark;
             border = theme::Accent.lighter(120);
         }
         if (hover) {
-            top = top.lighter(b.style == Style::Primary ? 118 : 135);
-            bottom = bottom.lighter(b.style == Style::Primary ? 112 : 130);
-            border = b.style == Style::Primary ? QColor(0xd8, 0xec, 0xff) : theme::Accent;
+            top = top.lighter(b.style == Look::Primary ? 118 : 135);
+            bottom = bottom.lighter(b.style == Look::Primary ? 112 : 130);
+            border = b.style == Look::Primary ? QColor(0xd8, 0xec, 0xff) : theme::Accent;
         } else if (pressed) {
-            top = (b.style == Style::Primary ? theme::AccentDark : theme::AccentDark).darker(150);
-            bottom = (b.style == Style::Primary ? theme::AccentDark : theme::AccentDark).darker(105);
+            top = (b.style == Look::Primary ? theme::AccentDark : theme::AccentDark).darker(150);
+            bottom = (b.style == Look::Primary ? theme::AccentDark : theme::AccentDark).darker(105);
             border = theme::Accent;
         } else if (disabled) {
             top = bottom = theme::Panel;
@@ -456,7 +449,7 @@ QImage drawButton(const Button& b, int state)
         }
         break;
     }
-    case Style::Tab: {
+    case Look::Tab: {
         if (hover || pressed) {
             p.setPen(QPen(hover ? theme::Accent : theme::AccentDark.lighter(130), 1));
             p.setBrush(vertical(r, hover ? alpha(theme::Accent, 110) : theme::AccentDark.darker(140),
@@ -465,10 +458,10 @@ QImage drawButton(const Button& b, int state)
         }
         break;
     }
-    case Style::Caption:
-    case Style::Close: {
+    case Look::Minimize:
+    case Look::Close: {
         if (hover || pressed) {
-            const QColor fill = b.style == Style::Close ? (pressed ? Red.darker(140) : Red.darker(110))
+            const QColor fill = b.style == Look::Close ? (pressed ? Red.darker(140) : Red.darker(110))
                                                         : (pressed ? theme::AccentDark.darker(130) : theme::Accent);
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
@@ -478,13 +471,15 @@ QImage drawButton(const Button& b, int state)
             ink.fg = Qt::white;
         break;
     }
+    default:  // not a button
+        break;
     }
 
     const int shift = pressed ? 1 : 0;
     QRect content = img.rect().adjusted(0, shift, 0, shift);
     switch (b.style) {
-    case Style::Tool:
-    case Style::Primary: {
+    case Look::Tool:
+    case Look::Primary: {
         // Icon above the label; the label measured against the button's width.
         const int iconSize = toolIconSize(content);
         const QRect iconBox(content.center().x() - iconSize / 2 + 1, content.top() + 3, iconSize, iconSize);
@@ -495,7 +490,7 @@ QImage drawButton(const Button& b, int state)
         p.drawText(labelBox, Qt::AlignHCenter | Qt::AlignVCenter, b.label);
         break;
     }
-    case Style::Tab: {
+    case Look::Tab: {
         const int iconSize = 14;
         const QFont f = fitted(b.label, QSize(content.width() - iconSize - 14, content.height()), 13, true, 10, b.name);
         const int textWidth = QFontMetrics(f).horizontalAdvance(b.label);
@@ -507,13 +502,15 @@ QImage drawButton(const Button& b, int state)
         p.drawText(QRect(x + iconSize + 6, content.top(), textWidth + 2, content.height()), Qt::AlignLeft | Qt::AlignVCenter, b.label);
         break;
     }
-    case Style::Square:
-    case Style::Caption:
-    case Style::Close: {
-        const int side = std::min(content.width(), content.height()) - (b.style == Style::Square ? 6 : 4);
+    case Look::Square:
+    case Look::Minimize:
+    case Look::Close: {
+        const int side = std::min(content.width(), content.height()) - (b.style == Look::Square ? 6 : 4);
         drawIcon(p, b.icon, QRect(content.center().x() - side / 2 + 1, content.center().y() - side / 2 + 1, side, side), ink);
         break;
     }
+    default:
+        break;
     }
     return img;
 }
@@ -537,208 +534,106 @@ struct Label {
     QString text;
     QRect rect;
     Qt::Alignment align;
-    QString hintArea;  // the area object laid over the label, if any
+    bool heading = false;  // the options panel's heading, in a look of its own
 };
 
 class Face {
 public:
-    Face(bool dvd, bool vemra) : dvd_(dvd), vemra_(vemra), layout_(LayoutFor(dvd, vemra)), name_(SkinLayoutName(dvd, vemra)) {}
+    explicit Face(const face::Layout& layout) : layout_(layout), dvd_(layout.dvd), vemra_(layout.vemra) {}
 
     bool build(const QString& out, QString* json);
 
 private:
-    QRect control(const Placement& p, int w, int h) const
-    {
-        return QRect(p.left, p.top, p.width.value_or(w), p.height.value_or(h));
-    }
     void plan();
+    QString object(const face::Object& o, const QString& out, const QString& rel) const;
     void paintFace(QImage& face) const;
     void well(QPainter& p, const QRect& around, int radius = 3) const;
     void panel(QPainter& p, const QRect& r) const;
-    void toolbar(int x, int y, int width, int height, int gap, const QList<std::pair<QString, std::pair<Icon, QString>>>& items);
 
+    const face::Layout& layout_;
     bool dvd_, vemra_;
-    EditionLayout layout_;
-    QString name_;
-    int bandHeight_ = 58;
-    QRect logo_;
-    QRect menuStrip_;
-    QList<QRect> panels_;
     QList<QRect> wells_;   // drawn around controls
-    QRect listWell_;
-    QRect playerScreen_;
-    QRect progressTrack_;
-    QRect statusBar_;
-    QRect profileField_;
     QList<Label> labels_;
     QList<Button> buttons_;
     QList<TextObject> texts_;
-    QRect slider_;
 };
 
-void Face::toolbar(int x, int y, int width, int height, int gap, const QList<std::pair<QString, std::pair<Icon, QString>>>& items)
-{
-    const int n = items.size();
-    const int w = (width - gap * (n - 1)) / n;
-    int pixels = 12;
-    const QRect labelBox = toolLabelBox(QRect(0, 0, w, height));
-    for (const auto& item : items)
-        pixels = std::min(pixels, fitted(item.second.second, labelBox.size(), 12, true, 9, item.first).pixelSize());
-    for (int i = 0; i < n; ++i) {
-        const auto& [name, look] = items[i];
-        const Style style = name == QLatin1String("converter") ? Style::Primary : Style::Tool;
-        buttons_.append({name, QRect(x + i * (w + gap), y, w, height), style, look.first, look.second, pixels});
-    }
-}
-
+// The pictures and fonts of the layout's objects.
 void Face::plan()
 {
-    using designed::comboHeight;
-    const QRect lv = control(layout_.lv, designed::lvWidth, designed::lvHeight);
-    const QRect edit = control(layout_.ed_output, designed::editWidth, designed::editHeight);
-    const QRect icon = control(layout_.Panel1, designed::panel1Size, designed::panel1Size);
-    const QRect play = control(layout_.pl_play, designed::playWidth, designed::playHeight);
-    const QRect progress = control(layout_.ProgressBar1, designed::progressWidth, designed::progressHeight);
-    const QRect cbChannel = control(layout_.cb_channel, designed::comboWidth, comboHeight);
-    const QRect cbSize = control(layout_.cb_size, designed::comboWidth, comboHeight);
-    const QRect cbVideo = control(layout_.cb_videobitrate, designed::comboWidth, comboHeight);
-    const QRect cbAudio = control(layout_.cb_audiobitrate, designed::comboWidth, comboHeight);
-
-    // Title band: logo, product name, the menu strip; minimise and close at the right.
-    bandHeight_ = vemra_ ? 68 : 58;
-    logo_ = vemra_ ? QRect(14, 6, 56, 56) : QRect(16, 5, 48, 48);
-    texts_.append({QStringLiteral("caption"), vemra_ ? QRect(85, 7, 420, 30) : QRect(78, 4, 420, 26), vemra_ ? 19 : 17, true,
-                   theme::Text, QStringLiteral("left"), QStringLiteral("Video Converter")});
-    for (const char* n : LongestNames)
-        texts_.last().mustFit.append(QLatin1String(n));
-    buttons_.append({QStringLiteral("minimize"), QRect(725, 6, 25, 21), Style::Caption, Icon::Minimize, {}});
-    buttons_.append({QStringLiteral("close"), QRect(752, 6, 25, 21), Style::Close, Icon::Close, {}});
-    // The menus drop from the left edge of their tabs (the popup offsets of each brand).
-    const int tabTop = vemra_ ? 40 : 32, tabHeight = vemra_ ? 24 : 22;
-    const int fileX = vemra_ ? 85 : 76, helpX = vemra_ ? 366 : 362, tabWidth = vemra_ ? 137 : 138;
-    const int settingsX = (fileX + helpX) / 2 + 1;
-    menuStrip_ = QRect(fileX - 4, tabTop - 2, helpX + tabWidth - fileX + 8, tabHeight + 4);
-    buttons_.append({dvd_ ? QStringLiteral("dvdfile") : QStringLiteral("file"), QRect(fileX, tabTop, tabWidth, tabHeight), Style::Tab, Icon::File, QStringLiteral("File")});
-    buttons_.append({QStringLiteral("settings"), QRect(settingsX, tabTop, tabWidth, tabHeight), Style::Tab, Icon::Gear, QStringLiteral("Settings")});
-    buttons_.append({QStringLiteral("help"), QRect(helpX, tabTop, tabWidth, tabHeight), Style::Tab, Icon::Help, QStringLiteral("Help")});
-
-    // The job list.
-    listWell_ = lv.adjusted(-1, -1, 1, 1);
-
-    // Toolbar: above the list for the vemra brand, below it otherwise.
-    QList<std::pair<QString, std::pair<Icon, QString>>> tools;
-    if (dvd_)
-        tools = {{"dvdopen", {Icon::Disc, "Add DVD"}}, {"ifoopen", {Icon::Ifo, "Add IFO"}},
-                 {"chapter", {Icon::Chapter, "Chapter"}}, {"cutter", {Icon::Cutter, "Cutter"}},
-                 {"remove", {Icon::Remove, "Remove"}}, {"clear", {Icon::Clear, "Clear"}},
-                 {"converter", {Icon::Convert, "Convert"}}, {"stopconverter", {Icon::Stop, "Stop"}}};
-    else
-        tools = {{"openfiles", {Icon::AddFiles, "Add Files"}}, {"openfolder", {Icon::AddFolder, "Add Folder"}},
-                 {"remove", {Icon::Remove, "Remove"}}, {"clear", {Icon::Clear, "Clear"}},
-                 {"converter", {Icon::Convert, "Convert"}}, {"stopconverter", {Icon::Stop, "Stop"}}};
-    if (vemra_)
-        toolbar(lv.left(), 73, lv.width(), 43, dvd_ ? 3 : 4, tools);
-    else if (dvd_)
-        toolbar(lv.left(), listWell_.bottom() + 4, lv.width(), edit.top() - listWell_.bottom() - 7, 3, tools);
-    else
-        toolbar(lv.left(), listWell_.bottom() + 5, lv.width(), progress.top() - listWell_.bottom() - 9, 4, tools);
-
-    // Profile: its label, the category icon (Panel1), the name and the button opening the picker.
-    const int rowH = designed::panel1Size;
-    const int labelLeft = 8;
-    labels_.append({QStringLiteral("Profile"), QRect(labelLeft, icon.top(), icon.left() - labelLeft - 6, rowH), Qt::AlignRight | Qt::AlignVCenter, {}});
-    const int fieldLeft = icon.right() + 3;
-    int fieldRight;
-    if (!vemra_)
-        fieldRight = dvd_ ? 342 : 354;
-    else
-        fieldRight = lv.right() + 1;
-    profileField_ = QRect(fieldLeft, icon.top(), fieldRight - fieldLeft, rowH);
-    {
-        // The largest look in which nearly every profile name fits; the longest are shortened at run time.
-        const QRect r(fieldLeft + 6, icon.top(), profileField_.width() - 6 - 28, rowH);
-        QStringList names;
-        for (int id = catalogue::FirstProfile; id <= catalogue::LastProfile; ++id)
-            names.append(catalogue::DisplayName(id));
-        int size = 11;
-        bool bold = false;
-        for (const auto& [px, b] : {std::pair{13, true}, std::pair{12, true}, std::pair{12, false}}) {
-            const QFontMetrics m(font(px, b));
-            const auto fitting = std::count_if(names.begin(), names.end(), [&](const QString& n) { return m.horizontalAdvance(n) <= r.width(); });
-            if (fitting * 20 >= names.size() * 19) {
-                size = px;
-                bold = b;
-                break;
-            }
-        }
-        texts_.append({QStringLiteral("profilestext"), r, size, bold, theme::Text, QStringLiteral("left"), QString()});
-    }
-    buttons_.append({QStringLiteral("profiles"), QRect(fieldRight - 26, icon.top(), 26, rowH), Style::Square, Icon::Down, {}});
-
-    // Output folder: its label, the box (ed_output), browse and open.
-    wells_.append(edit.adjusted(-1, -1, 1, 1));
-    const QRect outputLabel = vemra_ || dvd_ ? QRect(labelLeft, edit.top(), edit.left() - labelLeft - 6, edit.height())
-                                             : QRect(profileField_.right() + 8, edit.top(), edit.left() - profileField_.right() - 14, edit.height());
-    labels_.append({QStringLiteral("Output"), outputLabel, Qt::AlignRight | Qt::AlignVCenter, {}});
-    const int bh = vemra_ ? 21 : 23;
-    const int by = vemra_ ? edit.top() - 1 : edit.top() - 1;
-    buttons_.append({QStringLiteral("browse"), QRect(edit.right() + 4, by, 25, bh), Style::Square, Icon::Browse, {}});
-    buttons_.append({QStringLiteral("open"), QRect(edit.right() + 31, by, 25, bh), Style::Square, Icon::OpenFolder, {}});
-
-    // DVD streams: labels beside cb_audio and cb_subtitle.
+    const face::Controls& c = layout_.controls;
+    wells_.append(c.ed_output.adjusted(-1, -1, 1, 1));
     if (dvd_) {
-        const QRect a = control(layout_.cb_audio, designed::comboWidth, comboHeight);
-        const QRect s = control(layout_.cb_subtitle, designed::comboWidth, comboHeight);
-        const int audioLabelLeft = vemra_ ? labelLeft : profileField_.right() + 6;
-        labels_.append({QStringLiteral("Audio"), QRect(audioLabelLeft, a.top(), a.left() - audioLabelLeft - 5, a.height()),
-                        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("audio")});
-        labels_.append({QStringLiteral("Subtitle"), QRect(a.right() + 3, s.top(), s.left() - a.right() - 6, s.height()),
-                        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("subtitle")});
-        wells_.append(a.adjusted(-1, -1, 1, 1));
-        wells_.append(s.adjusted(-1, -1, 1, 1));
+        wells_.append(c.cb_audio.adjusted(-1, -1, 1, 1));
+        wells_.append(c.cb_subtitle.adjusted(-1, -1, 1, 1));
     }
 
-    // Option boxes: a label above each, in the order of the layout.
-    const std::pair<QRect, std::pair<const char*, const char*>> boxes[] = {
-        {cbChannel, {"Function", "channels"}}, {cbSize, {"Video Size", "video_size"}},
-        {cbVideo, {"Video Quality", "video_quality"}}, {cbAudio, {"Audio Quality", "audio_quality"}}};
-    int top = H, bottom = 0;
-    for (const auto& [box, names] : boxes) {
-        labels_.append({QLatin1String(names.first), QRect(box.left(), box.top() - 17, box.width(), 16),
-                        Qt::AlignLeft | Qt::AlignVCenter, QLatin1String(names.second)});
-        top = std::min(top, box.top() - 17);
-        bottom = std::max(bottom, box.bottom());
+    for (const face::Object& o : layout_.objects) {
+        switch (o.look) {
+        case Look::LabelLeft:
+        case Look::LabelRight:
+        case Look::Heading:
+            labels_.append({o.label, o.rect, (o.look == Look::LabelRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                            o.look == Look::Heading});
+            break;
+        case Look::Tool:
+        case Look::Primary:
+        case Look::Tab:
+        case Look::Square:
+        case Look::Minimize:
+        case Look::Close:
+            buttons_.append({o.name, o.rect, o.look, o.glyph, o.label});
+            break;
+        case Look::Caption:
+            texts_.append({o.name, o.rect, vemra_ ? 19 : 17, true, theme::Text, QStringLiteral("left"), o.label});
+            for (const char* n : LongestNames)
+                texts_.last().mustFit.append(QLatin1String(n));
+            break;
+        case Look::ProfileName: {
+            // The largest look in which nearly every profile name fits; the longest are shortened at run time.
+            QStringList names;
+            for (int id = catalogue::FirstProfile; id <= catalogue::LastProfile; ++id)
+                names.append(catalogue::DisplayName(id));
+            int size = 11;
+            bool bold = false;
+            for (const auto& [px, b] : {std::pair{13, true}, std::pair{12, true}, std::pair{12, false}}) {
+                const QFontMetrics m(font(px, b));
+                const auto fitting = std::count_if(names.begin(), names.end(), [&](const QString& n) { return m.horizontalAdvance(n) <= o.rect.width(); });
+                if (fitting * 20 >= names.size() * 19) {
+                    size = px;
+                    bold = b;
+                    break;
+                }
+            }
+            texts_.append({o.name, o.rect, size, bold, theme::Text, QStringLiteral("left"), o.label});
+            break;
+        }
+        case Look::PlayTime:
+            texts_.append({o.name, o.rect, 15, true, theme::Text, QStringLiteral("right"), o.label, MonoFamily, {o.label}});
+            break;
+        case Look::HintLine: {
+            TextObject hint{o.name, o.rect, 13, false, theme::TextDim, QStringLiteral("left"), o.label};
+            for (std::size_t i = 1; i < hints::Texts.size(); ++i)
+                hint.mustFit.append(QLatin1String(hints::Texts[i]));
+            for (const char* n : LongestNames)
+                hint.mustFit.append(hints::welcomeText(QLatin1String(n)));
+            texts_.append(hint);
+            break;
+        }
+        case Look::None:
+        case Look::PlayBar:
+            break;
+        }
     }
-    const int columnLeft = std::min(cbSize.left() - 14, play.left() - 8);
-    const int columnRight = std::max(cbSize.right() + 14, play.right() + 8);
-    const QRect optionsPanel(columnLeft, top - (vemra_ ? 31 : 11), columnRight - columnLeft + 1, bottom - top + (vemra_ ? 31 : 11) + 11);
-    panels_.append(optionsPanel);
-    if (vemra_)
-        labels_.append({QStringLiteral("Output Options"), QRect(optionsPanel.left() + 12, optionsPanel.top() + 6, optionsPanel.width() - 24, 18),
-                        Qt::AlignLeft | Qt::AlignVCenter, {}});
 
-    // Preview: the screen (pl_play), the play bar, the buttons and the elapsed time.
-    playerScreen_ = play.adjusted(-1, -1, 1, 1);
-    const QRect playerPanel(optionsPanel.left(), play.top() - 7, optionsPanel.width(), (vemra_ ? 498 : 492) - (play.top() - 7));
-    panels_.append(playerPanel);
-    slider_ = QRect(play.left(), play.bottom() + 5, play.width(), 14);
-    const int by2 = slider_.bottom() + 5;
-    buttons_.append({QStringLiteral("play"), QRect(play.left(), by2, 30, 24), Style::Square, Icon::Play, {}});
-    buttons_.append({QStringLiteral("pause"), QRect(play.left() + 34, by2, 30, 24), Style::Square, Icon::Pause, {}});
-    buttons_.append({QStringLiteral("stopplay"), QRect(play.left() + 68, by2, 30, 24), Style::Square, Icon::StopPlay, {}});
-    texts_.append({QStringLiteral("play_time"), QRect(play.left() + 104, by2, play.width() - 104, 24), 15, true, theme::Text,
-                   QStringLiteral("right"), QStringLiteral("00:00:00"), MonoFamily, {QStringLiteral("00:00:00")}});
-
-    // Conversion progress and the hint line at the bottom.
-    progressTrack_ = progress.adjusted(-1, -1, 1, 1);
-    statusBar_ = QRect(8, progress.bottom() + 5, W - 16, H - progress.bottom() - 11);
-    TextObject hint{QStringLiteral("hint"), statusBar_.adjusted(12, 2, -12, -2), 13, false, theme::TextDim,
-                    QStringLiteral("left"), QString()};
-    for (std::size_t i = 1; i < hints::Texts.size(); ++i)
-        hint.mustFit.append(QLatin1String(hints::Texts[i]));
-    for (const char* n : LongestNames)
-        hint.mustFit.append(hints::welcomeText(QLatin1String(n)));
-    texts_.append(hint);
+    // Toolbar buttons share one label size, the largest that fits all of them.
+    int pixels = 12;
+    for (const Button& b : buttons_)
+        if (b.style == Look::Tool || b.style == Look::Primary)
+            pixels = std::min(pixels, fitted(b.label, toolLabelBox(QRect(QPoint(0, 0), b.rect.size())).size(), 12, true, 9, b.name).pixelSize());
+    for (Button& b : buttons_)
+        if (b.style == Look::Tool || b.style == Look::Primary)
+            b.labelPixels = pixels;
 }
 
 void Face::panel(QPainter& p, const QRect& r) const
@@ -773,20 +668,20 @@ void Face::paintFace(QImage& face) const
 
     // Ground and title band.
     p.fillRect(face.rect(), vertical(face.rect(), theme::Background.lighter(112), theme::Background.darker(125)));
-    const QRect band(0, 0, W, bandHeight_);
+    const QRect band(0, 0, W, layout_.bandHeight);
     p.fillRect(band, vertical(band, QColor(0x2c, 0x4d, 0x86), QColor(0x16, 0x28, 0x4a)));
     QRadialGradient glow(QPointF(W * 0.3, -40), W * 0.6);
     glow.setColorAt(0, alpha(theme::Accent, 70));
     glow.setColorAt(1, alpha(theme::Accent, 0));
     p.fillRect(band, glow);
     p.setPen(QPen(alpha(theme::Accent, 140), 1));
-    p.drawLine(0, bandHeight_, W, bandHeight_);
+    p.drawLine(0, layout_.bandHeight, W, layout_.bandHeight);
     p.setPen(QPen(alpha(Shadow, 200), 1));
-    p.drawLine(0, bandHeight_ + 1, W, bandHeight_ + 1);
+    p.drawLine(0, layout_.bandHeight + 1, W, layout_.bandHeight + 1);
 
     // Logo: a film frame with a play mark on a rounded tile.
     {
-        const QRectF t = QRectF(logo_).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF t = QRectF(layout_.logo).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(theme::Accent.lighter(130), 1));
         p.setBrush(vertical(t, theme::Accent, theme::AccentDark.darker(120)));
         p.drawRoundedRect(t, t.width() * 0.22, t.width() * 0.22);
@@ -800,24 +695,24 @@ void Face::paintFace(QImage& face) const
             p.drawRect(QRectF(x, film.top() + 2, film.width() * 0.12, film.height() * 0.12));
             p.drawRect(QRectF(x, film.bottom() - 2 - film.height() * 0.12, film.width() * 0.12, film.height() * 0.12));
         }
-        drawIcon(p, Icon::Play, QRectF(film.center().x() - film.height() * 0.4, film.center().y() - film.height() * 0.4,
+        drawIcon(p, Glyph::Play, QRectF(film.center().x() - film.height() * 0.4, film.center().y() - film.height() * 0.4,
                                        film.height() * 0.8, film.height() * 0.8), Ink{theme::Text});
     }
 
     // Menu strip behind the tabs.
     p.setPen(QPen(alpha(theme::Border, 140), 1));
     p.setBrush(alpha(Shadow, 90));
-    p.drawRoundedRect(QRectF(menuStrip_).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.drawRoundedRect(QRectF(layout_.menuStrip).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 
-    for (const QRect& r : panels_)
-        panel(p, r);
+    panel(p, layout_.optionsPanel);
+    panel(p, layout_.playerPanel);
 
     // The list's well, with a note for the empty list (the list covers it once it has rows).
-    well(p, listWell_, 2);
+    well(p, layout_.listWell, 2);
     {
-        const QRect note = listWell_.adjusted(20, 0, -20, 0);
+        const QRect note = layout_.listWell.adjusted(20, 0, -20, 0);
         const int iconSize = 64;
-        drawIcon(p, dvd_ ? Icon::Disc : Icon::AddFiles,
+        drawIcon(p, dvd_ ? Glyph::Disc : Glyph::AddFiles,
                  QRect(note.center().x() - iconSize / 2, note.center().y() - iconSize + 4, iconSize, iconSize),
                  Ink{theme::Border.lighter(115), true});
         const QString line1 = dvd_ ? QStringLiteral("No DVD titles yet") : QStringLiteral("No video files yet");
@@ -836,20 +731,21 @@ void Face::paintFace(QImage& face) const
     for (const QRect& r : wells_)
         well(p, r);
     // The profile field looks like a drop-down list ending in its button.
-    well(p, profileField_);
-    well(p, progressTrack_, 3);
+    well(p, layout_.profileField);
+    well(p, layout_.controls.ProgressBar1.adjusted(-1, -1, 1, 1), 3);
 
     // The preview screen.
-    well(p, playerScreen_, 1);
+    const QRect playerScreen = layout_.controls.pl_play.adjusted(-1, -1, 1, 1);
+    well(p, playerScreen, 1);
     {
-        const QRect s = playerScreen_.adjusted(1, 1, -1, -1);
+        const QRect s = playerScreen.adjusted(1, 1, -1, -1);
         p.fillRect(s, vertical(s, QColor(0x05, 0x09, 0x12), QColor(0x0b, 0x14, 0x26)));
-        drawIcon(p, Icon::Play, QRect(s.center().x() - 20, s.center().y() - 20, 40, 40), Ink{alpha(theme::Border, 150), true});
+        drawIcon(p, Glyph::Play, QRect(s.center().x() - 20, s.center().y() - 20, 40, 40), Ink{alpha(theme::Border, 150), true});
     }
 
     // Status bar for the hint line.
     {
-        const QRectF f = QRectF(statusBar_).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF f = QRectF(layout_.statusBar).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(alpha(theme::Border, 120), 1));
         p.setBrush(alpha(Shadow, 110));
         p.drawRoundedRect(f, 5, 5);
@@ -869,10 +765,10 @@ void Face::paintFace(QImage& face) const
         return int(std::size(looks)) - 1;
     };
     for (const Label& l : labels_) {
-        const bool heading = l.text == QLatin1String("Output Options");
+        const bool heading = l.heading;
         int look = lookOf(l);
         for (const Label& other : labels_)
-            if (other.rect.top() == l.rect.top() && other.text != QLatin1String("Output Options"))
+            if (other.rect.top() == l.rect.top() && !other.heading)
                 look = std::max(look, lookOf(other));
         p.setFont(heading ? fitted(l.text, l.rect.size(), 13, true, 11, l.text) : font(looks[look].first, looks[look].second));
         p.setPen(heading ? theme::Accent.lighter(130) : theme::TextDim);
@@ -918,86 +814,100 @@ bool save(const QImage& img, const QString& path)
     return true;
 }
 
+// The play bar's pictures, `size` wide and high: a groove and a round thumb.
+void drawPlayBar(QSize size, const QString& out, const QString& rel)
+{
+    QImage track = blank(size);
+    QPainter p(&track);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF groove(5.5, size.height() / 2.0 - 3, size.width() - 11, 6);
+    p.setPen(QPen(Shadow, 1));
+    p.setBrush(theme::Well);
+    p.drawRoundedRect(groove, 3, 3);
+    p.setPen(QPen(alpha(Qt::white, 25), 1));
+    p.drawLine(QPointF(groove.left() + 3, groove.bottom() + 1), QPointF(groove.right() - 3, groove.bottom() + 1));
+    p.end();
+    save(track, out + rel + QStringLiteral("play_bar_track.png"));
+    for (bool hover : {false, true}) {
+        QImage thumb = blank(QSize(14, 14));
+        QPainter t(&thumb);
+        t.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient g(QPointF(5, 5), 9);
+        g.setColorAt(0, hover ? QColor(Qt::white) : theme::Text);
+        g.setColorAt(1, hover ? theme::Accent : theme::AccentDark.lighter(130));
+        t.setPen(QPen(hover ? theme::Accent.lighter(140) : theme::Border.lighter(130), 1));
+        t.setBrush(g);
+        t.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+        t.end();
+        save(thumb, out + rel + (hover ? QStringLiteral("play_bar_thumb_hover.png") : QStringLiteral("play_bar_thumb.png")));
+    }
+}
+
+// The skin file's line of one object, with its pictures drawn.
+QString Face::object(const face::Object& o, const QString& out, const QString& rel) const
+{
+    using face::Action;
+    using face::Kind;
+    switch (o.kind) {
+    case Kind::Area:
+        return QStringLiteral("{ \"name\": \"%1\", \"type\": \"area\", \"rect\": %2%3 }")
+            .arg(o.name, rectJson(o.rect), o.action == Action::Drag ? QStringLiteral(", \"action\": \"drag\"") : QString());
+    case Kind::Button: {
+        static const char* states[] = {"normal", "hover", "pressed", "disabled"};
+        const auto b = std::find_if(buttons_.begin(), buttons_.end(), [&](const Button& b) { return b.name == o.name; });
+        QString line = QStringLiteral("{ \"name\": \"%1\", \"type\": \"button\", \"rect\": %2").arg(o.name, rectJson(o.rect));
+        if (o.action == Action::Minimize)
+            line += QStringLiteral(", \"action\": \"minimize\"");
+        if (o.action == Action::Close)
+            line += QStringLiteral(", \"action\": \"close\"");
+        for (int st = 0; st < 4; ++st) {
+            const QString file = rel + o.name + (st == 0 ? QString() : u'_' + QLatin1String(states[st])) + QStringLiteral(".png");
+            save(drawButton(*b, st), out + file);
+            line += QStringLiteral(",\n        \"%1\": \"%2\"").arg(QLatin1String(states[st]), file);
+        }
+        return line + QStringLiteral(" }");
+    }
+    case Kind::Text: {
+        const TextObject& t = *std::find_if(texts_.begin(), texts_.end(), [&](const TextObject& t) { return t.name == o.name; });
+        const QFont f = font(t.size, t.bold, t.family);
+        const QFontMetrics m(f);
+        for (const QString& s : t.mustFit)
+            if (m.horizontalAdvance(s) > t.rect.width() || m.height() > t.rect.height())
+                complain(QStringLiteral("\"%1\" does not fit the text object \"%2\" (%3 px wide)").arg(s, t.name).arg(t.rect.width()));
+        return QStringLiteral("{ \"name\": \"%1\", \"type\": \"text\", \"rect\": %2, \"font\": \"%3\", \"size\": %4, "
+                              "\"bold\": %5, \"color\": \"%6\", \"align\": \"%7\", \"text\": \"%8\" }")
+            .arg(t.name, rectJson(t.rect), t.family)
+            .arg(t.size)
+            .arg(t.bold ? QStringLiteral("true") : QStringLiteral("false"), t.color.name(), t.align, t.text);
+    }
+    case Kind::Slider:
+        drawPlayBar(o.rect.size(), out, rel);
+        return QStringLiteral("{ \"name\": \"%1\", \"type\": \"slider\", \"rect\": %2,\n"
+                              "        \"track\": \"%3play_bar_track.png\", \"thumb\": \"%3play_bar_thumb.png\", "
+                              "\"thumb_hover\": \"%3play_bar_thumb_hover.png\" }")
+            .arg(o.name, rectJson(o.rect), rel);
+    }
+    return {};
+}
+
 bool Face::build(const QString& out, QString* json)
 {
     plan();
-    const QString rel = QStringLiteral("skin/") + name_ + u'/';
+    const QString rel = QStringLiteral("skin/") + layout_.name + u'/';
     QDir().mkpath(out + rel);
 
     QImage face(W, H, QImage::Format_ARGB32_Premultiplied);
     paintFace(face);
     save(face, out + rel + QStringLiteral("face.bmp"));
 
+    // The named objects in the table's order; the captions without a name are on the face.
     QStringList objects;
-    const int bandRight = W;
-    objects.append(QStringLiteral("{ \"name\": \"title\", \"type\": \"area\", \"rect\": %1, \"action\": \"drag\" }")
-                       .arg(rectJson(QRect(0, 0, bandRight, bandHeight_))));
-    for (const Label& l : labels_)
-        if (!l.hintArea.isEmpty())
-            objects.append(QStringLiteral("{ \"name\": \"%1\", \"type\": \"area\", \"rect\": %2 }").arg(l.hintArea, rectJson(l.rect)));
-
-    static const char* states[] = {"normal", "hover", "pressed", "disabled"};
-    for (const Button& b : buttons_) {
-        QString line = QStringLiteral("{ \"name\": \"%1\", \"type\": \"button\", \"rect\": %2").arg(b.name, rectJson(b.rect));
-        if (b.style == Style::Caption)
-            line += QStringLiteral(", \"action\": \"minimize\"");
-        if (b.style == Style::Close)
-            line += QStringLiteral(", \"action\": \"close\"");
-        for (int st = 0; st < 4; ++st) {
-            const QString file = rel + b.name + (st == 0 ? QString() : u'_' + QLatin1String(states[st])) + QStringLiteral(".png");
-            save(drawButton(b, st), out + file);
-            line += QStringLiteral(",\n        \"%1\": \"%2\"").arg(QLatin1String(states[st]), file);
-        }
-        objects.append(line + QStringLiteral(" }"));
-    }
-
-    for (const TextObject& t : texts_) {
-        const QFont f = font(t.size, t.bold, t.family);
-        const QFontMetrics m(f);
-        for (const QString& s : t.mustFit)
-            if (m.horizontalAdvance(s) > t.rect.width() || m.height() > t.rect.height())
-                complain(QStringLiteral("\"%1\" does not fit the text object \"%2\" (%3 px wide)").arg(s, t.name).arg(t.rect.width()));
-        objects.append(QStringLiteral("{ \"name\": \"%1\", \"type\": \"text\", \"rect\": %2, \"font\": \"%3\", \"size\": %4, "
-                                      "\"bold\": %5, \"color\": \"%6\", \"align\": \"%7\", \"text\": \"%8\" }")
-                           .arg(t.name, rectJson(t.rect), t.family)
-                           .arg(t.size)
-                           .arg(t.bold ? QStringLiteral("true") : QStringLiteral("false"), t.color.name(), t.align, t.text));
-    }
-
-    // The play bar: a groove and a round thumb.
-    {
-        QImage track = blank(slider_.size());
-        QPainter p(&track);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF groove(5.5, slider_.height() / 2.0 - 3, slider_.width() - 11, 6);
-        p.setPen(QPen(Shadow, 1));
-        p.setBrush(theme::Well);
-        p.drawRoundedRect(groove, 3, 3);
-        p.setPen(QPen(alpha(Qt::white, 25), 1));
-        p.drawLine(QPointF(groove.left() + 3, groove.bottom() + 1), QPointF(groove.right() - 3, groove.bottom() + 1));
-        p.end();
-        save(track, out + rel + QStringLiteral("play_bar_track.png"));
-        for (bool hover : {false, true}) {
-            QImage thumb = blank(QSize(14, 14));
-            QPainter t(&thumb);
-            t.setRenderHint(QPainter::Antialiasing);
-            QRadialGradient g(QPointF(5, 5), 9);
-            g.setColorAt(0, hover ? QColor(Qt::white) : theme::Text);
-            g.setColorAt(1, hover ? theme::Accent : theme::AccentDark.lighter(130));
-            t.setPen(QPen(hover ? theme::Accent.lighter(140) : theme::Border.lighter(130), 1));
-            t.setBrush(g);
-            t.drawEllipse(QRectF(1.5, 1.5, 11, 11));
-            t.end();
-            save(thumb, out + rel + (hover ? QStringLiteral("play_bar_thumb_hover.png") : QStringLiteral("play_bar_thumb.png")));
-        }
-        objects.append(QStringLiteral("{ \"name\": \"play_bar\", \"type\": \"slider\", \"rect\": %1,\n"
-                                      "        \"track\": \"%2play_bar_track.png\", \"thumb\": \"%2play_bar_thumb.png\", "
-                                      "\"thumb_hover\": \"%2play_bar_thumb_hover.png\" }")
-                           .arg(rectJson(slider_), rel));
-    }
+    for (const face::Object& o : layout_.objects)
+        if (!o.name.isEmpty())
+            objects.append(object(o, out, rel));
 
     *json = QStringLiteral("        {\n          \"name\": \"%1\",\n          \"background\": \"%2face.bmp\",\n          \"objects\": [\n")
-                .arg(name_, rel);
+                .arg(layout_.name, rel);
     for (int i = 0; i < objects.size(); ++i)
         *json += QStringLiteral("            ") + objects[i] + (i + 1 < objects.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));
     *json += QStringLiteral("          ]\n        }");
@@ -1054,7 +964,7 @@ void drawShared(const QString& out)
         p.setPen(QPen(theme::Accent.lighter(130), 1.5));
         p.setBrush(vertical(t, theme::Accent, theme::AccentDark.darker(120)));
         p.drawRoundedRect(t, 15, 15);
-        drawIcon(p, Icon::Convert, t.adjusted(12, 12, -12, -12), Ink{theme::Text});
+        drawIcon(p, Glyph::Convert, t.adjusted(12, 12, -12, -12), Ink{theme::Text});
         p.end();
         save(about, out + QStringLiteral("skin/about.png"));
     }
@@ -1082,8 +992,8 @@ bool drawSkin(const QString& out)
     for (bool dvd : {false, true})
         for (bool vemra : {false, true}) {
             QString json;
-            Face face(dvd, vemra);
-            face.build(out, &json);
+            Face drawn(face::LayoutOf(dvd, vemra));
+            drawn.build(out, &json);
             layouts.append(json);
         }
     QString text = QStringLiteral(

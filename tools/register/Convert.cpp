@@ -278,7 +278,8 @@ int runConversion(const CommandLine& cl)
         fcntl(child.in, F_SETFL, fcntl(child.in, F_GETFL) | O_NONBLOCK);
 
     ProgressReader progress;
-    MessageFilter messages(temp.url, cl.output);
+    // A source ffmpeg cannot read is named first in its message: "file:PATH: No such file...".
+    MessageFilter messages(temp.url, cl.output, dvd ? std::string() : "file:" + cl.input);
     std::vector<uint8_t> chunk;
     size_t chunkPos = 0;
     bool feeding = dvd != nullptr;
@@ -375,9 +376,11 @@ int runConversion(const CommandLine& cl)
     // be written when ffmpeg said so.
     if (WEXITSTATUS(status) != 0) {
         temp.discard();
-        if (messages.writeError())
+        if (messages.writeError()) {
             say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
-        return WEXITSTATUS(status);
+            return ExitOutput;
+        }
+        return messages.inputFailed() ? ExitUnreadable : WEXITSTATUS(status);
     }
     if (messages.trailerFailed() || messages.nothingEncoded()) {
         temp.discard();

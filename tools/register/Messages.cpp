@@ -37,8 +37,8 @@ bool digits(const std::string& s, size_t& p, long long& value, std::string* text
 
 } // namespace
 
-MessageFilter::MessageFilter(std::string tempUrl, std::string output)
-    : tempUrl_(std::move(tempUrl)), output_(std::move(output))
+MessageFilter::MessageFilter(std::string tempUrl, std::string output, std::string inputUrl)
+    : tempUrl_(std::move(tempUrl)), output_(std::move(output)), inputUrl_(std::move(inputUrl))
 {
     if (tempUrl_.compare(0, 5, "file:") == 0)
         tempPath_ = tempUrl_.substr(5);
@@ -48,6 +48,8 @@ std::optional<std::string> MessageFilter::line(std::string text)
 {
     replaceAll(text, tempUrl_, output_);
     replaceAll(text, tempPath_, output_);
+    if (!inputUrl_.empty() && text.compare(0, inputUrl_.size() + 2, inputUrl_ + ": ") == 0)
+        inputFailed_ = true;
     if (text.find("Error writing trailer") != std::string::npos)
         trailerFailed_ = true;
     if (text.find("Output file is empty, nothing was encoded") != std::string::npos)

@@ -1,7 +1,8 @@
 // ffmpeg's messages on their way to our standard error, line by line: the temporary output's
 // name ("file:/proc/self/fd/4") becomes the output's own, the closing statistics line reads
 // "time=S.ff" in whole seconds like our progress lines (a line whose time is not a clock is left
-// out), and the signs of an incomplete output or of a write error are noted. Standard C++ only.
+// out), and the signs of an incomplete output, of a write error or of a source ffmpeg could not
+// read are noted. Standard C++ only.
 #pragma once
 
 #include <optional>
@@ -11,8 +12,9 @@ namespace reg {
 
 class MessageFilter {
 public:
-    // `tempUrl` ("file:" + a path) is what ffmpeg writes to; `output` the name it stands for.
-    MessageFilter(std::string tempUrl, std::string output);
+    // `tempUrl` ("file:" + a path) is what ffmpeg writes to; `output` the name it stands for;
+    // `inputUrl` what it reads ("file:" + a path; empty for a pipe).
+    MessageFilter(std::string tempUrl, std::string output, std::string inputUrl = {});
 
     // Feeds raw bytes; returns the complete lines among them, rewritten, with their line ends.
     std::string feed(const char* data, size_t length);
@@ -24,15 +26,18 @@ public:
     // The errno of the first message that says the output could not be written (no space, quota,
     // file size limit); 0 when none did.
     int writeError() const { return writeError_; }
+    // A message began with the input's name: ffmpeg could not open or read the source.
+    bool inputFailed() const { return inputFailed_; }
 
 private:
     std::optional<std::string> line(std::string text);
 
-    std::string tempUrl_, tempPath_, output_;
+    std::string tempUrl_, tempPath_, output_, inputUrl_;
     std::string partial_;
     bool trailerFailed_ = false;
     bool nothingEncoded_ = false;
     int writeError_ = 0;
+    bool inputFailed_ = false;
 };
 
 // "time=HH:MM:SS.ff" in a statistics line as "time=S.ff" (a time below zero as "time=0.00");

@@ -158,8 +158,9 @@ int runProbe(const std::string& source)
         return ExitCrashed;
     }
     if (WEXITSTATUS(first.status) != 0) {
+        // ffprobe only reads the source: whatever stopped it, the source could not be read.
         writeAll(2, messages.data(), messages.size());
-        return WEXITSTATUS(first.status);
+        return ExitUnreadable;
     }
     ProbeData data;
     parseFfprobe(first.out, data);
@@ -187,7 +188,7 @@ int runProbe(const std::string& source)
     if (report.empty()) {
         writeAll(2, messages.data(), messages.size());
         say("\"" + source + "\" holds no media that ffprobe recognises");
-        return ExitIncomplete;
+        return ExitUnreadable;
     }
     // Our lines first, so the reader meets its keys there before any message text.
     writeAll(1, report.data(), report.size());

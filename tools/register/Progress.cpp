@@ -1,6 +1,7 @@
 #include "tools/register/Progress.h"
 
-#include <cstdio>
+#include "transcoder/Lines.h"
+
 #include <cstdlib>
 
 namespace reg {
@@ -20,29 +21,23 @@ std::string value(const std::map<std::string, std::string>& block, const std::st
 
 std::string formatProgressLine(const std::map<std::string, std::string>& block)
 {
+    transcoder::ProgressFigures f;
     // out_time_us is absent or "N/A" before the first packet is written, and may be negative
     // for streams starting below zero: both show as 0.00.
-    long long us = 0;
     const auto t = block.find("out_time_us");
     if (t != block.end() && !t->second.empty() && t->second != "N/A")
-        us = std::strtoll(t->second.c_str(), nullptr, 10);
-    if (us < 0)
-        us = 0;
-    std::string q = "0.0";
+        f.outTimeUs = std::strtoll(t->second.c_str(), nullptr, 10);
     for (const auto& [k, v] : block)
         if (k.size() > 9 && k.compare(0, 7, "stream_") == 0 && k.compare(k.size() - 2, 2, "_q") == 0) {
-            q = v;
+            f.q = v;
             break;
         }
-    long long sizeKb = 0;
-    const std::string size = value(block, "total_size", "0");
-    sizeKb = std::strtoll(size.c_str(), nullptr, 10) / 1024;
-    char line[256];
-    std::snprintf(line, sizeof line, "frame=%5s fps=%4s q=%s size=%8lldkB time=%lld.%02lld bitrate=%s speed=%s\r",
-                  value(block, "frame", "0").c_str(), value(block, "fps", "0").c_str(), q.c_str(), sizeKb,
-                  us / 1000000, us / 10000 % 100, value(block, "bitrate", "N/A").c_str(),
-                  value(block, "speed", "N/A").c_str());
-    return line;
+    f.sizeKb = std::strtoll(value(block, "total_size", "0").c_str(), nullptr, 10) / 1024;
+    f.frame = value(block, "frame", "0");
+    f.fps = value(block, "fps", "0");
+    f.bitrate = value(block, "bitrate", "N/A");
+    f.speed = value(block, "speed", "N/A");
+    return transcoder::FormatProgressLine(f);
 }
 
 std::vector<std::string> ProgressReader::feed(const char* data, size_t length)

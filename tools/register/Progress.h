@@ -1,7 +1,6 @@
 // Turns ffmpeg's machine-readable progress ("-progress pipe:N": key=value lines, each block
-// closed by "progress=continue|end") into the progress lines the program reads:
-// "frame= N fps= F q= Q size= NkB time=S.ff bitrate= R speed= X" ending in CR, S whole seconds.
-// Standard C++ only.
+// closed by "progress=continue|end") into the progress lines the program reads
+// (transcoder/Lines.h). Standard C++ only.
 #pragma once
 
 #include <map>

@@ -40,13 +40,10 @@
 //       with -y) is never replaced: the result then goes to OUTPUT's name with "_1", "_2", ...
 //
 // Exit codes: 0 the output was written completely (or the probe printed its description);
-//   ffmpeg's or ffprobe's own non-zero code when it failed (usually 1);
-//   100 malformed command line; 101 ffmpeg/ffprobe missing or not startable;
-//   102 malformed vts:// reference, no DVD at ROOT, no such title set, sectors out of range;
-//   103 encrypted DVD; 104 DVD read error; 105 output folder missing or not writable, or the
-//   result could not be named; 106 ffmpeg ended with 0 but the output is incomplete ("Error
-//   writing trailer", nothing encoded); 107 ffmpeg killed by a signal we did not send;
-//   108 stopped.
+//   ffmpeg's own non-zero code when it failed otherwise (usually 1); our own codes from 100 up
+//   (malformed command line, ffmpeg missing, DVD reference, encrypted disc, DVD read error,
+//   output folder, incomplete output, ffmpeg crashed, stopped, source unreadable), listed with
+//   the reason the program shows for each in transcoder/ExitCodes.h.
 //
 // Stopping: the program sends SIGTERM (SIGINT and SIGHUP act the same), then SIGKILL after a
 // grace period. On SIGTERM the transcoder kills its ffmpeg, removes the partial output and

@@ -1,7 +1,8 @@
 // What every controller of the main window works on: the shared state, the controls, the
-// services, the skin's display objects and the other subsystems' ports.
+// services, the skin's display objects, the other subsystems' ports and the rows of a batch.
 #pragma once
 
+#include "convert/Job.h"
 #include "core/AppState.h"
 #include "core/Edition.h"
 #include "platform/Prompt.h"
@@ -34,6 +35,11 @@ struct MainContext {
     PreviewPort* preview = nullptr;
     DialogsPort* dialogs = nullptr;
     HintPort* hints = nullptr;
+
+    // The rows the conversion engine takes its jobs from: the file list, and in the DVD editions
+    // the DVD list.
+    convert::JobSource* fileRows = nullptr;
+    convert::JobSource* dvdRows = nullptr;
 
     bool isDvdEdition() const { return edition::IsDvdEdition(state.ExeFileName); }
     bool isVemraBrand() const { return edition::IsVemraBrand(state.ExeFileName); }

@@ -1,6 +1,6 @@
 #include "ui/base/MainForm.h"
 
-#include "core/Layout.h"
+#include "profiles/PickerLayout.h"
 #include "ui/base/NamedWidget.h"
 
 #include <QAbstractItemView>
@@ -54,9 +54,9 @@ protected:
     }
 };
 
-QComboBox* makeCombo(QWidget* parent, const char* name, int x, int y)
+QComboBox* makeCombo(QWidget* parent, const char* name, const QRect& place)
 {
-    auto* box = makeNamed<OptionBox>(parent, name, x, y, designed::comboWidth, designed::comboHeight);
+    auto* box = makeNamed<OptionBox>(parent, name, place);
     box->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);
     return box;
@@ -82,8 +82,9 @@ MainForm buildMainForm(QWidget* window)
 {
     MainForm f;
     f.window = window;
+    const face::Controls& at = face::DesignedControls();
 
-    f.lv = makeNamed<QTreeWidget>(window, "lv", 12, 89, designed::lvWidth, designed::lvHeight);
+    f.lv = makeNamed<QTreeWidget>(window, "lv", at.lv);
     f.lv->setColumnCount(5);
     f.lv->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Width * Height"), QStringLiteral("Time"),
                            QStringLiteral("Output Size"), QStringLiteral("Status")});
@@ -99,43 +100,41 @@ MainForm buildMainForm(QWidget* window)
     f.lv->header()->setSectionResizeMode(lvcol::Name, QHeaderView::Stretch);
     fitListColumns(f);
 
-    f.ProgressBar1 = makeNamed<QProgressBar>(window, "ProgressBar1", 15, 496, designed::progressWidth, designed::progressHeight);
+    f.ProgressBar1 = makeNamed<QProgressBar>(window, "ProgressBar1", at.ProgressBar1);
     f.ProgressBar1->setRange(0, 10000);
     f.ProgressBar1->setValue(0);
     f.ProgressBar1->setTextVisible(false);
 
-    f.cb_size = makeCombo(window, "cb_size", 576, 128);
-    f.cb_videobitrate = makeCombo(window, "cb_videobitrate", 576, 169);
+    f.cb_size = makeCombo(window, "cb_size", at.cb_size);
+    f.cb_videobitrate = makeCombo(window, "cb_videobitrate", at.cb_videobitrate);
     addQualityItems(f.cb_videobitrate);
-    f.cb_audiobitrate = makeCombo(window, "cb_audiobitrate", 576, 210);
+    f.cb_audiobitrate = makeCombo(window, "cb_audiobitrate", at.cb_audiobitrate);
     addQualityItems(f.cb_audiobitrate);
-    f.cb_channel = makeCombo(window, "cb_channel", 576, 251);
-    f.cb_audio = makeCombo(window, "cb_audio", 400, 61);
+    f.cb_channel = makeCombo(window, "cb_channel", at.cb_channel);
+    f.cb_audio = makeCombo(window, "cb_audio", at.cb_audio);
     f.cb_audio->addItem(QStringLiteral("No Audio"));
     f.cb_audio->hide();
-    f.cb_subtitle = makeCombo(window, "cb_subtitle", 596, 61);
+    f.cb_subtitle = makeCombo(window, "cb_subtitle", at.cb_subtitle);
     f.cb_subtitle->hide();
 
-    f.ed_output = makeNamed<QLineEdit>(window, "ed_output", 422, 66, designed::editWidth, designed::editHeight);
+    f.ed_output = makeNamed<QLineEdit>(window, "ed_output", at.ed_output);
 
-    f.Panel1 = makeNamed<QFrame>(window, "Panel1", 62, 64, designed::panel1Size, designed::panel1Size);
-    f.im_mainico = makeNamed<QLabel>(f.Panel1, "im_mainico", 0, 0, designed::panel1Size, designed::panel1Size);
+    f.Panel1 = makeNamed<QFrame>(window, "Panel1", at.Panel1);
+    f.im_mainico = makeNamed<QLabel>(f.Panel1, "im_mainico", QRect(QPoint(0, 0), at.Panel1.size()));
     f.im_mainico->setScaledContents(true);
     f.im_mainico->setCursor(Qt::PointingHandCursor);
 
-    f.pl_play = makeNamed<QFrame>(window, "pl_play", 559, 294, designed::playWidth, designed::playHeight);
+    f.pl_play = makeNamed<QFrame>(window, "pl_play", at.pl_play);
     f.pl_play->setAutoFillBackground(true);
     QPalette black = f.pl_play->palette();
     black.setColor(QPalette::Window, Qt::black);
     f.pl_play->setPalette(black);
 
     // The picker drops over everything else, so it is created last.
-    f.pl_main = makeNamed<QFrame>(window, "pl_main", 53, 81, designed::mainColumnWidth, designed::pickerHeight);
+    f.pl_main = makeNamed<QFrame>(window, "pl_main", at.pl_main);
     for (std::size_t i = 0; i < PresetPanelNames.size(); ++i) {
-        const bool group = i >= 15;
-        f.presetPanels[i] = makeNamed<QFrame>(window, PresetPanelNames[i], 206, 81,
-                                         group ? designed::groupPanelWidth : designed::presetPanelWidth,
-                                         designed::pickerHeight);
+        f.presetPanels[i] = makeNamed<QFrame>(window, PresetPanelNames[i],
+                                              QRect(at.presetPanels, QSize(picker::PanelWidthOf(int(i)), picker::PickerHeight)));
         f.presetPanels[i]->hide();
     }
     f.pl_main->hide();
@@ -168,28 +167,25 @@ OptionBoxes snapshotOptionBoxes(const MainForm& form)
     return {boxState(form.cb_size), boxState(form.cb_videobitrate), boxState(form.cb_audiobitrate)};
 }
 
-void placeControls(MainForm& form, const EditionLayout& l)
+void placeControls(MainForm& form, const face::Controls& at, const EditionLayout& rules)
 {
-    auto place = [](QWidget* w, const Placement& p) {
-        w->setGeometry(p.left, p.top, p.width.value_or(w->width()), p.height.value_or(w->height()));
-    };
-    place(form.ed_output, l.ed_output);
-    place(form.Panel1, l.Panel1);
-    place(form.pl_main, l.pl_main);
+    form.ed_output->setGeometry(at.ed_output);
+    form.Panel1->setGeometry(at.Panel1);
+    form.pl_main->setGeometry(at.pl_main);
     for (QFrame* panel : form.presetPanels)
-        place(panel, l.presetPanels);
-    place(form.cb_channel, l.cb_channel);
-    place(form.cb_size, l.cb_size);
-    place(form.cb_videobitrate, l.cb_videobitrate);
-    place(form.cb_audiobitrate, l.cb_audiobitrate);
-    place(form.pl_play, l.pl_play);
-    place(form.ProgressBar1, l.ProgressBar1);
-    place(form.lv, l.lv);
-    form.lv->headerItem()->setText(lvcol::Name, l.lvFirstCaption);
-    form.lvCheckBoxes = l.lvCheckBoxes;
-    if (l.streamBoxesShown) {
-        place(form.cb_audio, l.cb_audio);
-        place(form.cb_subtitle, l.cb_subtitle);
+        panel->move(at.presetPanels);
+    form.cb_channel->setGeometry(at.cb_channel);
+    form.cb_size->setGeometry(at.cb_size);
+    form.cb_videobitrate->setGeometry(at.cb_videobitrate);
+    form.cb_audiobitrate->setGeometry(at.cb_audiobitrate);
+    form.pl_play->setGeometry(at.pl_play);
+    form.ProgressBar1->setGeometry(at.ProgressBar1);
+    form.lv->setGeometry(at.lv);
+    form.cb_audio->setGeometry(at.cb_audio);
+    form.cb_subtitle->setGeometry(at.cb_subtitle);
+    form.lv->headerItem()->setText(lvcol::Name, rules.lvFirstCaption);
+    form.lvCheckBoxes = rules.lvCheckBoxes;
+    if (rules.streamBoxesShown) {
         form.cb_audio->show();
         form.cb_subtitle->show();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Layout.h"
+#include "face/Layouts.h"
 #include "profiles/OptionBoxes.h"
 
 #include <QString>
@@ -52,12 +53,12 @@ namespace lvcol {
 constexpr int Name = 0, Size = 1, Time = 2, OutputSize = 3, Status = 4;
 }
 
-// Creates every control as a child of `window`, with its object name and designed geometry.
+// Creates every control as a child of `window`, with its object name at its designed place.
 MainForm buildMainForm(QWidget* window);
 
-// Places the controls as a layout of the edition table says: places, list caption and check
-// boxes, the stream boxes shown in DVD layouts.
-void placeControls(MainForm& form, const EditionLayout& layout);
+// Places the controls where a layout's design puts them, and applies its rules: the list's
+// caption and check boxes, the stream boxes shown in DVD layouts.
+void placeControls(MainForm& form, const face::Controls& places, const EditionLayout& rules);
 
 // Sizes lv's columns to their headers and the widest texts they show, after a font or style
 // sheet change; the caption column takes the rest of the width.

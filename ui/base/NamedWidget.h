@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QRect>
 #include <QWidget>
 
 template <typename W>
@@ -11,4 +12,10 @@ W* makeNamed(QWidget* parent, const char* name, int x, int y, int w, int h)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(x, y, w, h);
     return widget;
+}
+
+template <typename W>
+W* makeNamed(QWidget* parent, const char* name, const QRect& place)
+{
+    return makeNamed<W>(parent, name, place.x(), place.y(), place.width(), place.height());
 }

@@ -39,14 +39,6 @@ public:
     virtual ~ConversionPort() = default;
     virtual void StartConversion() = 0;
     virtual void StopConversion() = 0;
-    // Starts the transcoder for one job; returns at once.
-    virtual void RunEncoderJob(const intputrec& job) = 0;
-    // The job of row CurrentJobIndex cannot be started (its pieces or paths are unusable): the
-    // row reads "Failed" with the reason as tooltip and the batch goes on, as after a failed run.
-    // (A default body, so that fakes written before it need not change.)
-    virtual void FailCurrentJob(const QString& reason) { (void)reason; }
-    // The finish action after the last job (open the output folder, power off, or nothing).
-    virtual void PerformFinishAction() = 0;
     // Ends any running transcoder (window closing).
     virtual void Shutdown() = 0;
 };
@@ -58,7 +50,6 @@ public:
     virtual void AddIfoFiles() = 0;
     virtual void ToggleTitleMode() = 0;
     virtual void lvClick() = 0;
-    virtual void StartDvdJob() = 0;
     virtual void SetAllChecks(bool checked) = 0;  // "Select All" / "Unselect ALL"
     virtual void OpenFolderAsDvd(const QString& folder) = 0;
     // Rows removed from the list: keep every per-row table paired with it.

@@ -1,7 +1,8 @@
 // A scripted stand-in for the transcoder register.dat, for deterministic runner and probe tests.
 // It records every call (pid and arguments) to $VC_STANDIN_DIR/calls.log and plays the script
 // chosen by the input's file name: "<name>.probe" / "default.probe" for a probe (register.dat -i
-// PATH), "<name>.job" / "default.job" for a conversion. No script: exit 0 without output.
+// PATH), "<name>.job", "<output name>.job" / "default.job" for a conversion (DVD jobs share their
+// input's name, so their outputs tell them apart). No script: exit 0 without output.
 //
 // Script lines:
 //   say TEXT             write TEXT at once (escapes \r \n \t \0 \\), no line end added
@@ -114,7 +115,8 @@ int main(int argc, char* argv[])
     const bool probe = args.size() == 2;
     const std::string kind = probe ? ".probe" : ".job";
     std::string script;
-    if (!readFile(dir() + "/" + baseName(input) + kind, &script))
+    if (!readFile(dir() + "/" + baseName(input) + kind, &script)
+        && (probe || args.empty() || !readFile(dir() + "/" + baseName(args.back()) + kind, &script)))
         readFile(dir() + "/default" + kind, &script);
 
     std::istringstream lines(script);

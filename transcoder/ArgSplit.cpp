@@ -1,4 +1,4 @@
-#include "convert/ArgSplit.h"
+#include "transcoder/ArgSplit.h"
 
 namespace argsplit {
 

@@ -1,0 +1,149 @@
+// Batch: the conversion engine. It owns the queue of one batch and the transcoder runs: it walks
+// the rows of a JobSource from the top, passes over the rows that are not wanted, builds each
+// job from the settings handed in at that moment, runs register.dat for it (one job at a time)
+// and reports what happens as signals. It knows no widget and reads no shared state: the window
+// and the command line drive the same engine.
+//
+// Progress follows the runner's rules: each "time=" value moves the bar position (0..10000) by
+// the job's share of what is left above ProgressBase; before the first value of a job from a
+// pre-rolling source (DVD) the pre-roll timer adds one unit to ProgressBase per tick. A job whose
+// length is unknown reports the converted time instead.
+//
+// Each job ends once, as finished, failed (with the reason for the user) or stopped; the batch
+// ends once, completed (every row had its turn) or stopped. A stop sends SIGTERM to the running
+// transcoder, which removes its partial output, and SIGKILL to its process group after a grace
+// period: no transcoder outlives a stop, nor the engine. A pause stops the transcoder's process
+// group where it is and holds the queue until it resumes.
+#pragma once
+
+#include "convert/Job.h"
+#include "convert/Progress.h"
+#include "transcoder/Run.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QProcess;
+
+namespace convert {
+
+enum class Outcome { Finished, Failed, Stopped };
+
+// The settings for the job about to start; nullopt and `whyNot` when there are none (the output
+// folder cannot be made): that job then fails and the batch goes on.
+using SettingsSource = std::function<std::optional<JobSettings>(QString* whyNot)>;
+
+// How the rows of a batch fared so far.
+struct Tally {
+    int finished = 0;
+    int failed = 0;
+    int stopped = 0;
+    int skipped = 0;  // not wanted
+};
+
+class Batch : public QObject {
+    Q_OBJECT
+public:
+    explicit Batch(QObject* parent = nullptr);
+    // Like shutdown(): nothing of ours keeps running.
+    ~Batch() override;
+
+    // The pre-roll timer (the window's Timer2); by default the engine's own 1000 ms timer.
+    void setPreRollTimer(QTimer* timer);
+    // Time a stopped transcoder gets to end itself before its group is killed.
+    void setStopGraceMs(int ms) { stopGraceMs_ = ms; }
+    static constexpr int DefaultStopGraceMs = 3000;
+
+    // Starts a batch over the rows of `rows` from row 0 (the rows and the settings source must
+    // outlive it). False, and nothing happens, while a batch runs. A batch whose rows are all
+    // passed over ends before this returns.
+    bool start(JobSource& rows, SettingsSource settings);
+    // Ends the batch at once: the running job ends as stopped, then the batch. Nothing when no
+    // batch runs.
+    void stop();
+    // Ends any batch without reporting it and waits until no transcoder of ours is left (the
+    // program closing).
+    void shutdown();
+    // Waits up to the grace period for stopped transcoders to end (they may still be removing
+    // their output), killing what is left.
+    void waitForStopped();
+    // Holds the batch: the running transcoder's process group is stopped (SIGSTOP), the pre-roll
+    // holds, and no job starts until resume(). A stop ends a paused batch as any other.
+    void pause();
+    void resume();
+
+    bool isRunning() const { return running_; }
+    bool isPaused() const { return paused_; }
+    // The row whose job runs or is being started; -1 between batches.
+    int currentRow() const { return current_ ? current_->row : -1; }
+    int progressBase() const { return progressBase_; }
+    const Tally& tally() const { return tally_; }
+    // The running transcoder's process, or null.
+    QProcess* process() const;
+    // The command line of the last job started, as text (logs and tests).
+    const QString& lastCommandLine() const { return lastCommandLine_; }
+
+    // One tick of the pre-roll timer: ProgressBase grows by one unit and is shown.
+    void preRollTick();
+
+signals:
+    void jobStarted(int row, const intputrec& job);
+    // The bar position for the row's job (ProgressBase included), 0..10000.
+    void jobProgressed(int row, int position);
+    // The converted time of a job whose length is unknown.
+    void jobClock(int row, qint64 seconds);
+    // `reason` is set for a failure: why, for the user.
+    void jobEnded(int row, convert::Outcome outcome, const QString& reason);
+    void batchEnded(bool stopped);
+
+private:
+    // The job of a row, from its build to the end of its run.
+    struct Job {
+        int row = -1;
+        quint64 id = 0;
+        qint32 durationSec = 0;
+        QString inputPath;
+        std::unique_ptr<transcoder::Run> run;  // null while building, and for a job that failed before its run
+        progress::ProgressFeed feed;
+    };
+
+    void next();
+    void startJob(int row);
+    void runJob(const intputrec& job);
+    void failLater(const QString& reason);
+    void onOutput(quint64 id, const QByteArray& chunk);
+    void onEnded(quint64 id, const transcoder::Ending& ending);
+    void endJob(Outcome outcome, const QString& reason);
+    void endBatch(bool stopped);
+    void showProgress(int value);
+    void stopPreRoll();
+    void release(std::unique_ptr<transcoder::Run> run);
+    // The running job stops; its run joins stopping_ until it has ended.
+    void stopRun();
+
+    JobSource* rows_ = nullptr;
+    SettingsSource settings_;
+    bool running_ = false;
+    bool paused_ = false;
+    bool nextWaits_ = false;       // a job ended while paused: the next starts on resume
+    bool preRollWaits_ = false;    // the pre-roll ran when the batch was paused
+    int nextRow_ = 0;
+    int progressBase_ = 0;
+    int stopGraceMs_ = DefaultStopGraceMs;
+    quint64 nextId_ = 1;
+    quint64 batchId_ = 0;
+    Tally tally_;
+    std::unique_ptr<Job> current_;
+    std::vector<std::unique_ptr<transcoder::Run>> stopping_;  // stopped, still ending
+    QPointer<QTimer> preRoll_;
+    QString lastCommandLine_;
+};
+
+} // namespace convert

@@ -1,0 +1,368 @@
+// The conversion engine without any widget (QCoreApplication, no Qt Widgets linked), driving the
+// scripted stand-in transcoder: chaining with settings read afresh for each job, a stop during
+// the second of three jobs, jobs that cannot start, a crash and exit codes told as reasons, the
+// batch ending once, DVD rows and file rows through the same port, and a pause.
+#include "convert/Batch.h"
+#include "convert/DvdJob.h"
+#include "tests/convert/StandInProgram.h"
+#include "tests/support/CoreTestMain.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+// The file list as a JobSource: every row wanted.
+struct FileRows : convert::JobSource {
+    QList<Toriginalinfo> sources;
+    QStringList captions;
+    int rowCount() const override { return int(sources.size()); }
+    bool wanted(int) const override { return true; }
+    std::optional<intputrec> jobFor(int row, const convert::JobSettings& settings, QString* whyNot) override
+    {
+        return convert::FileJob(settings, sources[row], captions[row], whyNot);
+    }
+};
+
+// The DVD list as a JobSource: the checked rows, each with its own sectors.
+struct DvdRows : convert::JobSource {
+    QList<dvd::TConvertInfo> rows;
+    QList<Toriginalinfo> sources;
+    QStringList captions;
+    QList<bool> checked;
+    int rowCount() const override { return int(rows.size()); }
+    bool wanted(int row) const override { return checked[row]; }
+    bool preRolls() const override { return true; }
+    std::optional<intputrec> jobFor(int row, const convert::JobSettings& settings, QString* whyNot) override
+    {
+        return dvd::DvdJob(settings, rows[row], sources[row], captions[row], whyNot);
+    }
+};
+
+// Everything the engine reported, in order.
+struct Recorder {
+    QStringList events;             // "start R", "end R finished|failed|stopped", "batch completed|stopped"
+    QMap<int, QString> reasons;
+    QMap<int, QList<int>> positions;
+    QList<intputrec> jobs;
+
+    explicit Recorder(convert::Batch& batch)
+    {
+        QObject::connect(&batch, &convert::Batch::jobStarted, [this](int row, const intputrec& job) {
+            events << QStringLiteral("start %1").arg(row);
+            jobs << job;
+        });
+        QObject::connect(&batch, &convert::Batch::jobProgressed,
+                         [this](int row, int position) { positions[row] << position; });
+        QObject::connect(&batch, &convert::Batch::jobEnded, [this](int row, convert::Outcome o, const QString& reason) {
+            static const char* names[] = {"finished", "failed", "stopped"};
+            events << QStringLiteral("end %1 %2").arg(row).arg(QLatin1String(names[int(o)]));
+            if (!reason.isEmpty())
+                reasons[row] = reason;
+        });
+        QObject::connect(&batch, &convert::Batch::batchEnded, [this](bool stopped) {
+            events << (stopped ? QStringLiteral("batch stopped") : QStringLiteral("batch completed"));
+        });
+    }
+    int batchEnds() const { return int(events.filter(QStringLiteral("batch ")).size()); }
+};
+
+// The state letter of a process ("T" when stopped), from /proc.
+QByteArray processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray s = stat.readAll();
+    return s.mid(s.lastIndexOf(')') + 2, 1);
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<standin::Program> program;
+    QString out;
+
+    FileRows files(const QStringList& names)
+    {
+        FileRows rows;
+        for (const QString& n : names) {
+            rows.sources << Toriginalinfo{program->source(n), QStringLiteral("640x480"), QStringLiteral("00:00:10"),
+                                          QStringLiteral("800"), QStringLiteral("128")};
+            rows.captions << n.left(n.lastIndexOf(u'.'));
+        }
+        return rows;
+    }
+
+    // Profile 7 (".wmv") at the middle qualities, 320x240, into `out`.
+    convert::JobSettings settings() const
+    {
+        convert::JobSettings s;
+        s.profile.number = 7;
+        s.profile.extension = QStringLiteral(".wmv");
+        s.profile.argumentLine = QStringLiteral("-vcodec wmv2 -acodec wmav2");
+        s.boxes.size = {true, 0, 3, QStringLiteral("320x240")};
+        s.boxes.video = {true, 2, 6, QStringLiteral("Normal")};
+        s.boxes.audio = {true, 2, 6, QStringLiteral("Normal")};
+        s.outputFolder = out + u'/';
+        s.encoderPath = program->encoder();
+        s.workDir = program->programDir();
+        return s;
+    }
+
+    convert::SettingsSource fixedSettings() const
+    {
+        return [s = settings()](QString*) { return std::optional(s); };
+    }
+
+    static bool waitIdle(const convert::Batch& batch, int ms = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (batch.isRunning() && t.elapsed() < ms)
+            QTest::qWait(10);
+        return !batch.isRunning();
+    }
+
+private slots:
+    void init()
+    {
+        program = std::make_unique<standin::Program>();
+        out = program->root() + QStringLiteral("out");
+        QDir().mkpath(out);
+    }
+
+    void cleanup() { program.reset(); }
+
+    void noWidgetsHere()
+    {
+        QVERIFY(!QCoreApplication::instance()->inherits("QGuiApplication"));
+    }
+
+    void chainsJobsWithSettingsReadAsEachStarts()
+    {
+        program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 5\noutput\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("a.mpg"), QStringLiteral("b c.mov")});
+        int asked = 0;
+        convert::Batch batch;
+        Recorder rec(batch);
+        // The profile changes while the batch runs: the job that starts later takes the new one.
+        QVERIFY(batch.start(rows, [&](QString*) {
+            convert::JobSettings s = settings();
+            if (++asked == 3)
+                s.profile.argumentLine = QStringLiteral("-vcodec msmpeg4");
+            return std::optional(s);
+        }));
+        QVERIFY(batch.isRunning());
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "start 1", "end 1 finished", "start 2",
+                                          "end 2 finished", "batch completed"}));
+        QCOMPARE(asked, 3);
+        const QList<standin::Call> calls = program->calls();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls[0].args.last(), out + QStringLiteral("/a.wmv"));
+        QCOMPARE(calls[1].args.last(), out + QStringLiteral("/a_1.wmv"));
+        QCOMPARE(calls[2].args.last(), out + QStringLiteral("/b c.wmv"));
+        QVERIFY(calls[1].args.contains(QStringLiteral("wmv2")));
+        QVERIFY(calls[2].args.contains(QStringLiteral("msmpeg4")));
+        QCOMPARE(calls[2].args.mid(3, 11), (QStringList{"-r", "25", "-b", "799000", "-ab", "128000", "-ac", "2", "-aspect",
+                                                        "1.3333", "-s"}));
+        // Progress as bar positions, back to ProgressBase (0) as each job ends.
+        QVERIFY(rec.positions[0].contains(1000));
+        QCOMPARE(rec.positions[2].last(), 0);
+        QVERIFY(batch.lastCommandLine().endsWith(QStringLiteral(" \"") + out + QStringLiteral("/b c.wmv\"")));
+        QCOMPARE(batch.tally().finished, 3);
+        QCOMPARE(batch.currentRow(), -1);
+        QVERIFY(!batch.process());
+    }
+
+    void stopDuringTheSecondOfThree()
+    {
+        program->jobScript(QStringLiteral("b.avi"), QStringLiteral("progress 1 1 0\nchild\nstall\n"));
+        program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 3 0\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        convert::Batch batch;
+        Recorder rec(batch);
+        batch.start(rows, fixedSettings());
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
+        QTRY_VERIFY(rec.positions[1].contains(1000));
+        QCOMPARE(batch.currentRow(), 1);
+        QVERIFY(batch.process());
+        const qint64 pid = program->calls().at(1).pid;
+        const qint64 child = program->children().at(0);
+        batch.stop();
+        QVERIFY(!batch.isRunning());  // at once
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "start 1", "end 1 stopped", "batch stopped"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!standin::alive(pid) && !standin::alive(child), 5000);
+        QTest::qWait(100);
+        batch.stop();  // nothing runs: nothing happens
+        QCOMPARE(rec.batchEnds(), 1);
+        QCOMPARE(program->calls().size(), 2);
+        QCOMPARE(batch.tally().finished, 1);
+        QCOMPARE(batch.tally().stopped, 1);
+    }
+
+    void jobsThatCannotStartFailAndTheBatchGoesOn()
+    {
+        program->jobScript(QStringLiteral("default"), QStringLiteral("output\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi"), QStringLiteral("d.avi")});
+        QFile::remove(rows.sources[1].SourcePath);  // gone after it was listed
+        int asked = 0;
+        convert::Batch batch;
+        Recorder rec(batch);
+        batch.start(rows, [&](QString* whyNot) -> std::optional<convert::JobSettings> {
+            convert::JobSettings s = settings();
+            switch (++asked) {
+            case 1: *whyNot = QStringLiteral("Cannot create the output folder /x"); return std::nullopt;
+            case 3: s.encoderPath = program->root() + QStringLiteral("missing/register.dat"); break;
+            default: break;
+            }
+            return s;
+        });
+        FileRows other = files({QStringLiteral("e.avi")});
+        QVERIFY(!batch.start(other, fixedSettings()));  // one batch at a time
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"end 0 failed", "end 1 failed", "start 2", "end 2 failed", "start 3",
+                                          "end 3 finished", "batch completed"}));
+        QCOMPARE(rec.reasons[0], QStringLiteral("Cannot create the output folder /x"));
+        QVERIFY(rec.reasons[1].startsWith(QLatin1String("The source file no longer exists: ")));
+        QVERIFY2(rec.reasons[2].startsWith(QLatin1String("The converter engine could not be started (")), qPrintable(rec.reasons[2]));
+        QCOMPARE(program->calls().size(), 1);
+        QCOMPARE(batch.tally().failed, 3);
+    }
+
+    void crashesAndExitCodesAreToldAsReasons()
+    {
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi"), QStringLiteral("d.avi")});
+        program->jobScript(QStringLiteral("a.avi"), QStringLiteral("progress 1 1 0\ncrash\n"));
+        program->jobScript(QStringLiteral("b.avi"), QStringLiteral("say file:%1: Invalid data found when processing input\\r\\n\n"
+                                                                   "say Conversion failed!\\r\\n\nexit 109\n")
+                                                        .arg(rows.sources[1].SourcePath));
+        program->jobScript(QStringLiteral("c.avi"), QStringLiteral("say \x01\x02 fatal error\x7f in stream\x07\\r\\n\nexit 1\n"));
+        program->jobScript(QStringLiteral("d.avi"), QStringLiteral("progress 1 2 0\nsay garbage \x01 more\\r\\n\noutput\nexit 0\n"));
+        convert::Batch batch;
+        Recorder rec(batch);
+        batch.start(rows, fixedSettings());
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.reasons[0], QStringLiteral("The converter engine ended abnormally"));
+        QCOMPARE(rec.reasons[1], QStringLiteral("The source could not be read: Invalid data found when processing input"));
+        QCOMPARE(rec.reasons[2], QStringLiteral("The conversion failed: fatal error in stream"));
+        QVERIFY(!rec.reasons.contains(3));
+        QCOMPARE(rec.events.last(), QStringLiteral("batch completed"));
+        QCOMPARE(rec.batchEnds(), 1);
+        QCOMPARE(batch.tally().failed, 3);
+        QCOMPARE(batch.tally().finished, 1);
+    }
+
+    void dvdAndFileRowsThroughTheSamePort()
+    {
+        DvdRows dvdRows;
+        for (int i = 0; i < 3; ++i) {
+            dvd::TConvertInfo r;
+            r.AudioId = QStringLiteral("0x80");
+            r.IfoPath = QStringLiteral("/disc/VIDEO_TS/VTS_01_0.IFO");
+            r.StartSector = 500 * i;
+            r.EndSector = 500 * i + 400;
+            r.StartSecond = 5 * i;
+            r.EndSecond = 5 * i + 5;
+            dvdRows.rows << r;
+            dvdRows.sources << Toriginalinfo{QString(), QStringLiteral("720x576"), QStringLiteral("00:00:05"), QString(), QString()};
+            dvdRows.captions << QStringLiteral("  Chapter_0%1").arg(i + 1);
+            dvdRows.checked << (i == 1);
+        }
+        // The first time comes late, as a DVD job's does: the bar creeps meanwhile.
+        program->jobScript(QStringLiteral("Chapter_02.wmv"),
+                           QStringLiteral("sleep 400\nsay frame= 9 time=2.00 bitrate= 1.0\\r\nsleep 100\noutput\n"));
+        convert::Batch batch;
+        QTimer preRoll;
+        preRoll.setInterval(30);
+        batch.setPreRollTimer(&preRoll);
+        Recorder rec(batch);
+        batch.start(dvdRows, fixedSettings());
+        QVERIFY(preRoll.isActive());
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"start 1", "end 1 finished", "batch completed"}));
+        const intputrec& job = rec.jobs[0];
+        QCOMPARE(job.InputPath, QStringLiteral("vts://01*500*900*0x80*0*//disc"));
+        QCOMPARE(job.DurationLimitArg, QStringLiteral(" -t 00:00:05"));
+        QCOMPARE(job.OutputPath, out + QStringLiteral("/Chapter_02.wmv"));
+        QCOMPARE(batch.tally().skipped, 2);
+        // Pre-roll positions count up from 1; the first time spreads what is left over the length.
+        const QList<int>& p = rec.positions[1];
+        const int base = batch.progressBase();
+        QVERIFY2(base >= 3, qPrintable(QString::number(base)));
+        QCOMPARE(p.mid(0, 3), (QList<int>{1, 2, 3}));
+        QVERIFY(p.contains(base + progress::ProgressUnits(2, base, 5)));
+        QCOMPARE(p.last(), base);
+        QVERIFY(!preRoll.isActive());
+
+        // The same engine takes file rows next, through the same port.
+        program->jobScript(QStringLiteral("default"), QStringLiteral("output\n"));
+        FileRows fileRows = files({QStringLiteral("f.avi")});
+        QVERIFY(batch.start(fileRows, fixedSettings()));
+        QVERIFY(!preRoll.isActive());  // file jobs report at once
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(batch.progressBase(), 0);
+        QVERIFY(QFileInfo::exists(out + QStringLiteral("/f.wmv")));
+
+        // Nothing wanted: the batch ends before start() returns, once, without a transcoder.
+        dvdRows.checked = {false, false, false};
+        Recorder none(batch);
+        QVERIFY(batch.start(dvdRows, fixedSettings()));
+        QCOMPARE(none.events, QStringList{"batch completed"});
+        QVERIFY(!batch.isRunning());
+        QCOMPARE(program->calls().size(), 2);
+    }
+
+    // A pause stops the transcoder with the ffmpeg it started, where they are, and holds the
+    // queue; resume takes both up again.
+    void pauseHoldsTheTranscoderAndTheQueue()
+    {
+        program->jobScript(QStringLiteral("b.avi"), QStringLiteral("child\nprogress 1 6 100\noutput\n"));
+        program->jobScript(QStringLiteral("default"), QStringLiteral("output\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        QFile::remove(rows.sources[0].SourcePath);  // its job fails at once, from the event loop
+        convert::Batch batch;
+        Recorder rec(batch);
+        batch.start(rows, fixedSettings());
+        batch.pause();
+        QVERIFY(batch.isPaused());
+        QTest::qWait(200);
+        QCOMPARE(rec.events, QStringList{"end 0 failed"});  // the next job waits
+        batch.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
+        QTRY_VERIFY(!rec.positions[1].isEmpty());
+        const qint64 pid = program->calls().at(0).pid;
+        const qint64 child = program->children().at(0);
+        batch.pause();
+        QTRY_COMPARE(processState(pid), QByteArray("T"));
+        QTRY_COMPARE(processState(child), QByteArray("T"));
+        const qsizetype seen = rec.positions[1].size();
+        QTest::qWait(400);
+        QVERIFY(rec.positions[1].size() <= seen + 1);  // at most a line written before the pause
+        batch.resume();
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"end 0 failed", "start 1", "end 1 finished", "start 2", "end 2 finished",
+                                          "batch completed"}));
+        QVERIFY(rec.positions[1].contains(6000));
+
+        // Stopping a paused batch ends its transcoder all the same.
+        program->clearCalls();
+        program->jobScript(QStringLiteral("default"), QStringLiteral("child\nstall\n"));
+        batch.start(rows, fixedSettings());
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
+        const qint64 stalled = program->calls().at(0).pid;
+        const qint64 stalledChild = program->children().at(0);
+        batch.pause();
+        batch.stop();
+        QVERIFY(!batch.isPaused());
+        QTRY_VERIFY_WITH_TIMEOUT(!standin::alive(stalled) && !standin::alive(stalledChild), 5000);
+    }
+};
+
+VC_CORE_TEST_MAIN(TestBatch)
+#include "tst_batch.moc"
