@@ -2,11 +2,10 @@
 // after parsing (an unknown type, a missing picture) is still reported with its line.
 #include "ui/SkinFile.h"
 
-#include "ui/base/Pictures.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <utility>
 
@@ -222,7 +221,7 @@ private:
 // Turns the parsed document into a form, checking every value against the format.
 class FormBuilder {
 public:
-    FormBuilder(QDir dir, qreal devicePixelRatio) : dir_(std::move(dir)), ratio_(devicePixelRatio) {}
+    explicit FormBuilder(QDir dir) : dir_(std::move(dir)) {}
 
     FormDef form(const Json& root, const QString& formName)
     {
@@ -295,18 +294,20 @@ private:
         return static_cast<int>(v.number);
     }
 
-    QImage picture(const Json& obj, const char* key, QSize exactSize = {}) const
+    // The picture's file and size, from its header: its pixels are read when it is shown.
+    Picture picture(const Json& obj, const char* key, QSize exactSize = {}) const
     {
         const Json& v = member(obj, key, Json::String);
-        const QImage image = pictures::read(dir_.filePath(v.string), ratio_);
-        if (image.isNull())
+        Picture pic;
+        pic.file = dir_.filePath(v.string);
+        pic.size = QImageReader(pic.file).size();  // invalid when the file is not a picture
+        if (pic.size.isEmpty())
             fault(v, QStringLiteral("cannot read the picture \"%1\"").arg(v.string));
-        const QSize size = placedSize(image);
-        if (exactSize.isValid() && size != exactSize)
+        if (exactSize.isValid() && pic.size != exactSize)
             fault(v, QStringLiteral("the picture \"%1\" is %2x%3, its place is %4x%5")
-                         .arg(v.string).arg(size.width()).arg(size.height())
+                         .arg(v.string).arg(pic.width()).arg(pic.height())
                          .arg(exactSize.width()).arg(exactSize.height()));
-        return image;
+        return pic;
     }
 
     FormDef buildForm(const Json& f)
@@ -418,10 +419,9 @@ private:
             allowKeys(o, {"name", "type", "rect", "action", "track", "thumb", "thumb_hover"});
             s.track = picture(o, "track", s.rect.size());
             s.thumb = picture(o, "thumb");
-            const QSize thumb = placedSize(s.thumb);
-            if (thumb.width() >= s.rect.width() || thumb.height() > s.rect.height())
+            if (s.thumb.width() >= s.rect.width() || s.thumb.height() > s.rect.height())
                 fault(*o.get(QStringLiteral("thumb")), QStringLiteral("the thumb must be narrower than the slider and no taller"));
-            s.thumbHover = o.get(QStringLiteral("thumb_hover")) ? picture(o, "thumb_hover", thumb) : s.thumb;
+            s.thumbHover = o.get(QStringLiteral("thumb_hover")) ? picture(o, "thumb_hover", s.thumb.size) : s.thumb;
         } else if (t == QLatin1String("area")) {
             s.type = ObjectType::Area;
             allowKeys(o, {"name", "type", "rect", "action"});
@@ -432,17 +432,11 @@ private:
     }
 
     QDir dir_;
-    qreal ratio_;
 };
 
 } // namespace
 
-QSize placedSize(const QImage& picture)
-{
-    return picture.deviceIndependentSize().toSize();
-}
-
-std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error, qreal devicePixelRatio)
+std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error)
 {
     auto report = [&](const QString& message) {
         if (error)
@@ -457,7 +451,7 @@ std::optional<FormDef> readSkinForm(const QString& path, const QString& formName
     const QByteArray bytes = file.readAll();
     try {
         const Json root = Reader(QString::fromUtf8(bytes)).document();
-        return FormBuilder(QFileInfo(path).absoluteDir(), devicePixelRatio).form(root, formName);
+        return FormBuilder(QFileInfo(path).absoluteDir()).form(root, formName);
     } catch (const Fault& f) {
         return report(QStringLiteral("Cannot load the skin \"%1\", line %2: %3.").arg(path).arg(f.line).arg(f.message));
     }

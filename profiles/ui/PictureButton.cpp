@@ -1,5 +1,7 @@
 #include "profiles/ui/PictureButton.h"
 
+#include "ui/base/Pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,16 +18,37 @@ PictureButton::PictureButton(QWidget* parent, const QString& objectName, const Q
 void PictureButton::setPicture(const QPixmap& picture, bool highlighted)
 {
     picture_ = picture;
+    pendingFile_.clear();
     highlighted_ = highlighted;
     update();
 }
 
+void PictureButton::setPictureFile(const QString& file, bool highlighted)
+{
+    picture_ = QPixmap();
+    pendingFile_ = file;
+    highlighted_ = highlighted;
+    update();
+}
+
+const QPixmap& PictureButton::picture() const
+{
+    if (!pendingFile_.isEmpty()) {
+        // Read through QImage: QPixmap's loader would answer a repeated read from its cache.
+        // The set for the screen: double-size pictures on a high-density one.
+        picture_ = QPixmap::fromImage(pictures::read(pendingFile_, devicePixelRatioF()));
+        pendingFile_.clear();
+    }
+    return picture_;
+}
+
 void PictureButton::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
+    const QPixmap& shown = picture();
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, shown);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event)
