@@ -1,5 +1,6 @@
 #include "app/Tfm_main.h"
 
+#include "core/Edition.h"
 #include "core/Layout.h"
 #include "face/Layouts.h"
 #include "app/Settings.h"
@@ -15,6 +16,7 @@
 #include "ui/Dialogs.h"
 #include "ui/base/JobSettings.h"
 #include "ui/base/MessageBoxPrompt.h"
+#include "ui/base/Pictures.h"
 #include "ui/SkinHost.h"
 
 #include <QCloseEvent>
@@ -81,6 +83,9 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     state_.IsPaused = false;
     state_.CurrentJob.EncoderPath = ctx_->programDir + QStringLiteral("register.dat");
     state_.CurrentJob.WorkDir = ctx_->programDir;
+
+    // The window's icon, sharp at any scale: every size drawn for it.
+    setWindowIcon(pictures::programIcon(ctx_->programDir, edition::IsDvdEdition(exeFileName_)));
 
     // Load the skin and look up the display objects.
     QString skinError;

@@ -13,7 +13,7 @@ build=$(realpath -m "${1:-$root/build}")
 if [ -z "${VC_SHOTS_ON_XVFB:-}" ]; then
     cmake -S "$root" -B "$build" >/dev/null
     cmake --build "$build" -j"$(nproc)" --target videoconverter register artwork profiles_pop >/dev/null
-    exec env VC_SHOTS_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "${BASH_SOURCE[0]}" "$build"
+    exec env VC_SHOTS_ON_XVFB=1 xvfb-run -a -s "-screen 0 1700x1300x24" "${BASH_SOURCE[0]}" "$build"
 fi
 
 program="$build/program"
@@ -25,7 +25,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$images" "$work/clips"
+mkdir -p "$images/scale" "$work/clips"
 
 clip() {  # clip NAME SECONDS SIZE
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$3:rate=25:duration=$2" \
@@ -49,7 +49,9 @@ start() {
     window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
     sleep 1
 }
-move() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.4; }
+# Window coordinates are given at scale 1; at QT_SCALE_FACTOR=2 the window is twice the size.
+scale=1
+move() { xdotool mousemove --window "$window" $(($1 * scale)) $(($2 * scale)); sleep 0.4; }
 click() { move "$1" "$2"; xdotool click 1; sleep 0.6; }
 shoot() { import -window "$window" "$images/$1.png"; echo "docs/images/$1.png"; }
 # Waits until no transcoder of ours runs any more (the probes or the batch).
@@ -79,3 +81,25 @@ idle
 start "DVD Ripper" "$work/dvd"
 idle
 shoot dvd-list
+
+# Every layout and the picker at scale 1 and 2, to see that nothing is cut and nothing soft.
+for scale in 1 2; do
+    export QT_SCALE_FACTOR=$scale
+    for edition in "Video Converter" "vemra Video Converter" "DVD Ripper" "vemra DVD Ripper"; do
+        slug=$(echo "$edition" | tr 'A-Z ' 'a-z-')
+        case $edition in
+            *DVD*) start "$edition" "$work/dvd" ;;
+            *) start "$edition" "$work/clips/"* ;;
+        esac
+        idle
+        shoot "scale/$slug-${scale}x"
+    done
+    start "Video Converter"
+    click 74 76                                  # the category icon opens the picker
+    move 123 94
+    move 300 158                                 # "AVI Video Formats" opens its group
+    move 581 206
+    shoot "scale/picker-${scale}x"
+done
+unset QT_SCALE_FACTOR
+

@@ -15,6 +15,11 @@ constexpr int H = designed::windowHeight;
 
 // Designed sizes of the controls the layouts move.
 constexpr int ComboWidth = 149, ComboHeight = 22;
+// The option boxes of every layout: wide enough for their longest item ("The original width
+// and height") beside the drop-down arrow.
+constexpr int OptionWidth = 212;
+// The default layouts' list, narrowed to leave the option boxes that width.
+constexpr int ListWidth = 527;
 
 Controls designedControls()
 {
@@ -50,27 +55,28 @@ Controls controlsOf(bool dvd, bool vemra)
         move(c.Panel1, 96, 451);
         move(c.pl_main, 88, 90);
         c.presetPanels = QPoint(241, 90);
-        move(c.cb_channel, 554, 121, 168);
-        move(c.cb_size, 554, 162, 168);
-        move(c.cb_videobitrate, 554, 203, 168);
-        move(c.cb_audiobitrate, 554, 244, 168);
+        move(c.cb_channel, 540, 121, OptionWidth);
+        move(c.cb_size, 540, 162, OptionWidth);
+        move(c.cb_videobitrate, 540, 203, OptionWidth);
+        move(c.cb_audiobitrate, 540, 244, OptionWidth);
         move(c.pl_play, 546, 296);
         move(c.ProgressBar1, 15, 503);
         move(c.lv, 8, 121, 509, 316);
     } else if (!dvd) {
-        move(c.cb_channel, 576, 128);
-        move(c.cb_size, 576, 169);
-        move(c.cb_videobitrate, 576, 210);
-        move(c.cb_audiobitrate, 576, 251);
+        move(c.lv, 12, 89, ListWidth, c.lv.height());
+        move(c.cb_channel, 551, 128, OptionWidth);
+        move(c.cb_size, 551, 169, OptionWidth);
+        move(c.cb_videobitrate, 551, 210, OptionWidth);
+        move(c.cb_audiobitrate, 551, 251, OptionWidth);
     } else if (vemra) {
         move(c.ed_output, 94, 483);
         move(c.Panel1, 96, 429);
         move(c.pl_main, 90, 71);
         c.presetPanels = QPoint(243, 71);
-        move(c.cb_channel, 554, 244, 168);
-        move(c.cb_size, 554, 121, 168);
-        move(c.cb_videobitrate, 554, 162, 168);
-        move(c.cb_audiobitrate, 554, 203, 168);
+        move(c.cb_channel, 540, 244, OptionWidth);
+        move(c.cb_size, 540, 121, OptionWidth);
+        move(c.cb_videobitrate, 540, 162, OptionWidth);
+        move(c.cb_audiobitrate, 540, 203, OptionWidth);
         move(c.pl_play, 546, 296);
         move(c.ProgressBar1, 15, 503);
         move(c.lv, 8, 121, 509, 298);
@@ -78,9 +84,13 @@ Controls controlsOf(bool dvd, bool vemra)
         move(c.cb_subtitle, 336, 453, 177);
     } else {
         move(c.ed_output, 82, 470);
-        move(c.lv, 12, 89, c.lv.width(), 333);
-        move(c.cb_audio, 400, 61, 148);
-        move(c.cb_subtitle, 596, 61, 144);
+        move(c.lv, 12, 89, ListWidth, 333);
+        for (QRect* box : {&c.cb_channel, &c.cb_size, &c.cb_videobitrate, &c.cb_audiobitrate})
+            move(*box, 551, box->top(), OptionWidth);
+        // The stream boxes beside the profile: the audio box shows a usual stream whole, the
+        // subtitle box any language, each after its caption with room to spare.
+        move(c.cb_audio, 392, 61, 176);
+        move(c.cb_subtitle, 630, 61, 140);
     }
     return c;
 }
@@ -175,7 +185,7 @@ Layout build(bool dvd, bool vemra)
     const int labelLeft = 8;
     captions.append(caption("Profile", QRect(labelLeft, icon.top(), icon.left() - labelLeft - 6, rowH), Look::LabelRight));
     const int fieldLeft = icon.right() + 3;
-    const int fieldRight = vemra ? lv.right() + 1 : (dvd ? 342 : 354);
+    const int fieldRight = vemra ? lv.right() + 1 : (dvd ? 336 : 354);
     l.profileField = QRect(fieldLeft, icon.top(), fieldRight - fieldLeft, rowH);
     texts.append({QStringLiteral("profilestext"), Kind::Text,
                   QRect(fieldLeft + 6, icon.top(), l.profileField.width() - 6 - 28, rowH), QString(), Look::ProfileName});
@@ -209,8 +219,8 @@ Layout build(bool dvd, bool vemra)
         top = std::min(top, box.top() - 17);
         bottom = std::max(bottom, box.bottom());
     }
-    const int columnLeft = std::min(c.cb_size.left() - 14, play.left() - 8);
-    const int columnRight = std::max(c.cb_size.right() + 14, play.right() + 8);
+    const int columnLeft = std::min(c.cb_size.left(), play.left()) - 8;
+    const int columnRight = std::max(c.cb_size.right(), play.right()) + 8;
     const int headroom = vemra ? 31 : 11;
     l.optionsPanel = QRect(columnLeft, top - headroom, columnRight - columnLeft + 1, bottom - top + headroom + 11);
     if (vemra)

@@ -115,15 +115,22 @@ int CategoryPanel(int category, bool videoPageFirst, bool audioPageFirst)
     return NoPanel;
 }
 
+int UncoveredWidth(int panel)
+{
+    return panel == pl_video1 ? GroupPanelOffsetMin : PanelWidthOf(panel);
+}
+
 QRect LinkRect(int panel)
 {
     const int width = PanelWidthOf(panel);
-    return {width - LinkWidth, PickerHeight - LinkHeight, LinkWidth, LinkHeight};
+    const int left = panel == pl_video1 ? 0 : width - LinkWidth;
+    return {left, PickerHeight - LinkHeight, LinkWidth, LinkHeight};
 }
 
 QRect LinkStripRect(int panel)
 {
-    return {0, PickerHeight - LinkHeight, PanelWidthOf(panel) - LinkWidth, LinkHeight};
+    const int left = panel == pl_video1 ? LinkWidth : 0;
+    return {left, PickerHeight - LinkHeight, PanelWidthOf(panel) - LinkWidth, LinkHeight};
 }
 
 const char* LinkName(PageLink link)

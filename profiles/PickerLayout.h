@@ -59,7 +59,15 @@ int GroupPanelOf(int opener);
 // The page a category hover shows for categories 1 and 2 (by the page flag), the one panel of the others.
 int CategoryPanel(int category, bool videoPageFirst, bool audioPageFirst);
 
-// Page link of a panel and the filler strip beside it, in panel coordinates.
+// An open group panel stands at least this far right of the first video page's left edge (the
+// layouts' GroupPanelOffset is 180 or 220) and covers the rest of the page: the page's names
+// and its page link live left of it.
+constexpr int GroupPanelOffsetMin = 180;
+// How much of a panel stays in sight while a group panel is open: all but the first video page.
+int UncoveredWidth(int panel);
+
+// Page link of a panel and the filler strip beside it, in panel coordinates (the first video
+// page's link at the left end of its row, the others' at the right end).
 QRect LinkRect(int panel);
 QRect LinkStripRect(int panel);
 const char* LinkName(PageLink link);

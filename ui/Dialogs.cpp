@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include "ui/base/Pictures.h"
+
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
 #include "ui/base/NamedWidget.h"
@@ -187,7 +189,7 @@ Tfm_about::Tfm_about(AppState& state, const QString& programDir, QWidget* parent
 
     Image1 = makeNamed<QLabel>(this, "Image1", 26, 20, 36, 36);
     Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap(programDir + QStringLiteral("skin/about.png")));
+    Image1->setPixmap(QPixmap::fromImage(pictures::read(programDir + QStringLiteral("skin/about.png"), devicePixelRatioF())));
     Label1 = makeNamed<QLabel>(this, "Label1", 84, 29, 200, 20);
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -210,8 +212,16 @@ Tfm_about::Tfm_about(AppState& state, const QString& programDir, QWidget* parent
 
 void Tfm_about::showEvent(QShowEvent* event)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label4, lbl_web, btn_contact, btn_close})
+    // The box grows with its widest line (a maker line, a long program name), keeping the
+    // margin the maker line has on the left.
+    int right = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label4, lbl_web, btn_contact, btn_close}) {
         widenToFit(w);
+        right = std::max(right, w->geometry().right());
+    }
+    const int width = std::max(293, right + 1 + Label4->x());
+    setFixedSize(width, height());
+    Panel1->resize(width - 2 * Panel1->x(), Panel1->height());
     QDialog::showEvent(event);
 }
 

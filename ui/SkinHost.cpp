@@ -1,5 +1,8 @@
 #include "ui/SkinHost.h"
 
+#include "ui/base/Elide.h"
+#include "ui/base/Pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -264,16 +267,42 @@ void SkinHost::followSlider(int x)
     h->redraw();
 }
 
+QFont SkinHost::fontOf(const ObjectDef& o)
+{
+    QFont font(o.fontFamily);
+    font.setPixelSize(qRound(o.fontSize));
+    font.setBold(o.bold);
+    return font;
+}
+
+QString SkinHost::shown(const ObjectDef& o, const QString& text)
+{
+    return elide::keepingEnd(text, QFontMetrics(fontOf(o)), o.rect.width());
+}
+
+QString SkinHost::shownText(const QString& name, const QString& text) const
+{
+    const ObjectDef* o = objectDef(name);
+    return o ? shown(*o, text) : text;
+}
+
+QFont SkinHost::textFont(const QString& name) const
+{
+    const ObjectDef* o = objectDef(name);
+    return o ? fontOf(*o) : QFont();
+}
+
 const QImage& SkinHost::pixels(const skin::Picture& picture)
 {
     if (picture.file.isEmpty())
         return picture.image;
-    // Read when first drawn and kept while its layout is shown; a state without a picture of
+    // Read when first drawn (the double-size set on a high-density screen, drawn at the same
+    // size) and kept while its layout is shown; a state without a picture of
     // its own names the normal one's file and shares its pixels. A file that no longer reads
     // draws nothing.
     auto it = pixels_.find(picture.file);
     if (it == pixels_.end())
-        it = pixels_.insert(picture.file, QImage(picture.file));
+        it = pixels_.insert(picture.file, pictures::read(picture.file, devicePixelRatioF()));
     return *it;
 }
 
@@ -306,13 +335,9 @@ void SkinHost::paintEvent(QPaintEvent* event)
             break;
         }
         case ObjectType::Text: {
-            QFont font(o.fontFamily);
-            font.setPixelSize(qRound(o.fontSize));
-            font.setBold(o.bold);
-            p.setFont(font);
+            p.setFont(fontOf(o));
             p.setPen(o.color);
-            const QString shown = QFontMetrics(font).elidedText(h->text_, Qt::ElideRight, o.rect.width());
-            p.drawText(o.rect, int(o.align), shown);
+            p.drawText(o.rect, int(o.align), shown(o, h->text_));
             break;
         }
         case ObjectType::Slider: {
@@ -320,7 +345,7 @@ void SkinHost::paintEvent(QPaintEvent* event)
             const skin::Picture& thumb = (i == hovered_ || (i == pressed_ && trackingSlider_)) ? o.thumbHover : o.thumb;
             const int span = o.rect.width() - thumb.width();
             const int x = o.rect.left() + int((qint64(h->position_) * span + 5000) / 10000);
-            p.drawImage(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2, pixels(thumb));
+            p.drawImage(QPoint(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2), pixels(thumb));
             break;
         }
         case ObjectType::Area:

@@ -39,6 +39,10 @@ public:
     QRect objectRect(const QString& name) const;
     // What a text object shows (its text facet's last value).
     QString objectText(const QString& name) const;
+    // How the text object `name` draws `text`: in its font, shortened to its width keeping a
+    // bracketed end (see ui/base/Elide.h).
+    QString shownText(const QString& name, const QString& text) const;
+    QFont textFont(const QString& name) const;
 
     // A disabled button shows its disabled picture and reports no click.
     void setObjectEnabled(const QString& name, bool enabled);
@@ -74,6 +78,8 @@ private:
     void setHovered(int index);
     void followSlider(int x);
     void usePlainFace();
+    static QFont fontOf(const skin::ObjectDef& o);
+    static QString shown(const skin::ObjectDef& o, const QString& text);
     const QImage& pixels(const skin::Picture& picture);
 
     bool loaded_ = false;

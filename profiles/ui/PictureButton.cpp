@@ -1,5 +1,7 @@
 #include "profiles/ui/PictureButton.h"
 
+#include "ui/base/Pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,7 +35,8 @@ const QPixmap& PictureButton::picture() const
 {
     if (!pendingFile_.isEmpty()) {
         // Read through QImage: QPixmap's loader would answer a repeated read from its cache.
-        picture_ = QPixmap::fromImage(QImage(pendingFile_));
+        // The set for the screen: double-size pictures on a high-density one.
+        picture_ = QPixmap::fromImage(pictures::read(pendingFile_, devicePixelRatioF()));
         pendingFile_.clear();
     }
     return picture_;

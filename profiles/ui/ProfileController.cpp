@@ -2,6 +2,8 @@
 // the category picture and the remembered choices.
 #include "profiles/ui/ProfileController.h"
 
+#include "ui/base/Pictures.h"
+
 #include "profiles/Catalogue.h"
 #include "profiles/OptionLists.h"
 #include "profiles/ProfileFile.h"
@@ -97,8 +99,7 @@ void ProfileController::ShowProfileName(int p)
     AppState& s = ctx_.state;
     if (s.CategoryId >= 1 && s.CategoryId <= 14) {
         const QString path = ctx_.programDir + QStringLiteral("images/main/%1.bmp").arg(s.CategoryId);
-        QImageReader reader(path);
-        const QImage image = reader.read();
+        const QImage image = pictures::read(path, ctx_.form.im_mainico->devicePixelRatioF());
         if (!image.isNull()) {
             ctx_.form.im_mainico->setPixmap(QPixmap::fromImage(image));
         } else {
@@ -107,6 +108,8 @@ void ProfileController::ShowProfileName(int p)
             ctx_.form.im_mainico->clear();
             if (!reportedPictures_.contains(path)) {
                 reportedPictures_.insert(path);
+                QImageReader reader(path);
+                reader.read();  // for its reason
                 ctx_.prompt.error(QFile::exists(path)
                                       ? QStringLiteral("Cannot load picture \"%1\". %2").arg(path, reader.errorString())
                                       : QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path));

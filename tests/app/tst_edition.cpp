@@ -111,15 +111,15 @@ void TestEdition::layouts()
     QCOMPARE(dv.Panel1.topLeft(), QPoint(96, 429));
     QCOMPARE(fv.Panel1.topLeft(), QPoint(96, 451));
     QCOMPARE(dv.lv, QRect(8, 121, 509, 298));
-    QCOMPARE(dd.lv, QRect(12, 89, 535, 333));
+    QCOMPARE(dd.lv, QRect(12, 89, 527, 333));
     QCOMPARE(fv.lv.width(), 509);
     QCOMPARE(dv.presetPanels, QPoint(243, 71));
     QCOMPARE(dv.pl_main.topLeft(), QPoint(90, 71));
     QCOMPARE(fd.pl_play, QRect(559, 294, 200, 150));  // the designed place stays
-    QCOMPARE(dd.cb_subtitle, QRect(596, 61, 144, 22));
+    QCOMPARE(dd.cb_subtitle, QRect(630, 61, 140, 22));
     QCOMPARE(dv.cb_audio, QRect(90, 453, 177, 22));
-    QCOMPARE(fv.cb_audiobitrate, QRect(554, 244, 168, 22));
-    QCOMPARE(fd.cb_channel, QRect(576, 128, 149, 22));
+    QCOMPARE(fv.cb_audiobitrate, QRect(540, 244, 212, 22));
+    QCOMPARE(fd.cb_channel, QRect(551, 128, 212, 22));
     // Before a layout is applied the controls stand at their designed places.
     const face::Controls& at = face::DesignedControls();
     QCOMPARE(at.cb_channel, QRect(576, 251, 149, 22));

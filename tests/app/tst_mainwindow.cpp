@@ -228,10 +228,10 @@ void TestMainWindow::layouts_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("streams");
     QTest::addColumn<int>("offset");
-    QTest::newRow("file, default brand") << "Video Converter" << QRect(576, 128, 149, 22) << QRect(12, 89, 535, 356) << "File Name" << false << 220;
-    QTest::newRow("file, vemra") << "vemra Video Converter" << QRect(554, 121, 168, 22) << QRect(8, 121, 509, 316) << "File Name" << false << 180;
-    QTest::newRow("dvd, default brand") << "DVD Ripper" << QRect(576, 251, 149, 22) << QRect(12, 89, 535, 333) << "Title" << true << 220;
-    QTest::newRow("dvd, vemra") << "vemra DVD Ripper" << QRect(554, 244, 168, 22) << QRect(8, 121, 509, 298) << "Title" << true << 180;
+    QTest::newRow("file, default brand") << "Video Converter" << QRect(551, 128, 212, 22) << QRect(12, 89, 527, 356) << "File Name" << false << 220;
+    QTest::newRow("file, vemra") << "vemra Video Converter" << QRect(540, 121, 212, 22) << QRect(8, 121, 509, 316) << "File Name" << false << 180;
+    QTest::newRow("dvd, default brand") << "DVD Ripper" << QRect(551, 251, 212, 22) << QRect(12, 89, 527, 333) << "Title" << true << 220;
+    QTest::newRow("dvd, vemra") << "vemra DVD Ripper" << QRect(540, 244, 212, 22) << QRect(8, 121, 509, 298) << "Title" << true << 180;
 }
 
 void TestMainWindow::layouts()

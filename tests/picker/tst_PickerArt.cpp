@@ -65,10 +65,18 @@ void TestPickerArt::buttons()
         } else if (name.isEmpty()) {
             QVERIFY(lines.isEmpty());
         } else {
-            QCOMPARE(lines.size(), 2);
-            const QString pattern = lines[1].text.mid(QStringLiteral("Output: ").size());
-            QCOMPARE(lines[0].text + u'(' + pattern + u')', name);
+            // A long title may take two lines.
+            QVERIFY(lines.size() == 2 || lines.size() == 3);
+            QStringList title;
+            for (int i = 0; i + 1 < lines.size(); ++i)
+                title << lines[i].text;
+            const QString pattern = lines.last().text.mid(QStringLiteral("Output: ").size());
+            QCOMPARE(title.join(u' ') + u'(' + pattern + u')', name);
         }
+        // On the first video page every line stays left of an open group panel.
+        if (PanelOfButton(n) == pl_video1)
+            for (const TextLine& line : lines)
+                QVERIFY2(line.rect.right() < GroupPanelOffsetMin, qPrintable(line.text));
         QCOMPARE(built(ButtonPicture(n, false)), normal);
         QCOMPARE(built(ButtonPicture(n, true)), lit);
     }
@@ -99,6 +107,9 @@ void TestPickerArt::categoriesAndFillers()
         QCOMPARE(built(LinkStripPicture(p)), stripPicture(p));
         QVERIFY(checkLines(linkLines(link), QSize(LinkWidth, LinkHeight)).isEmpty());
         QVERIFY(checkLines(stripLines(p), LinkStripRect(p).size()).isEmpty());
+        // The page link stays in sight beside an open group panel.
+        if (p == pl_video1)
+            QVERIFY(LinkRect(p).right() < GroupPanelOffsetMin);
     }
 }
 

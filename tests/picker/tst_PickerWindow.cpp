@@ -114,12 +114,13 @@ void TestPickerWindow::piecesInPlace()
     QVERIFY(filler && !filler->picture().isNull());
     QCOMPARE(filler->geometry(), QRect(0, 327, 153, 31));
 
-    const struct { const char* name; int panel; bool hand; } links[] = {
-        {"Image94", pl_video1, true}, {"Image93", pl_video2, true}, {"Image2", pl_audio1, true}, {"Image5", pl_audio2, true}};
+    // The first video page's link sits at the left end of its row, clear of an open group panel.
+    const struct { const char* name; int panel; int left; } links[] = {
+        {"Image94", pl_video1, 0}, {"Image93", pl_video2, 310 - 71}, {"Image2", pl_audio1, 310 - 71}, {"Image5", pl_audio2, 310 - 71}};
     for (const auto& l : links) {
         auto* link = w.panel(l.panel)->findChild<PictureButton*>(QLatin1String(l.name));
         QVERIFY(link && !link->picture().isNull());
-        QCOMPARE(link->geometry(), QRect(310 - 71, 358 - 17, 71, 17));
+        QCOMPARE(link->geometry(), QRect(l.left, 358 - 17, 71, 17));
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     }
     QCOMPARE(w.panel(pl_audio2)->cursor().shape(), Qt::PointingHandCursor);

@@ -28,10 +28,11 @@ QList<TextLine> linkLines(picker::PageLink link);
 QList<TextLine> stripLines(int panel);
 QList<TextLine> fillerLines();
 
-QImage buttonPicture(int n, bool highlighted);
-QImage categoryPicture(int c, bool highlighted);
-QImage linkPicture(picker::PageLink link);
-QImage stripPicture(int panel);
-QImage fillerPicture();
+// The pictures at the size the picker places them, or at `scale` times that size.
+QImage buttonPicture(int n, bool highlighted, int scale = 1);
+QImage categoryPicture(int c, bool highlighted, int scale = 1);
+QImage linkPicture(picker::PageLink link, int scale = 1);
+QImage stripPicture(int panel, int scale = 1);
+QImage fillerPicture(int scale = 1);
 
 } // namespace pickerart

@@ -209,9 +209,9 @@ void disc(QPainter& p)
     p.drawEllipse(QRectF(18.5, 18.5, 3, 3));
 }
 
-QImage categoryIcon(int category)
+QImage categoryIcon(int category, int scale)
 {
-    QImage image(Size, Size, QImage::Format_RGB32);
+    QImage image = scaledCanvas(QSize(Size, Size), scale, QImage::Format_RGB32);
     image.fill(theme::Background);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -245,13 +245,14 @@ bool drawCategoryIcons(const QString& out)
         return false;
     }
     bool ok = true;
-    for (int c = 1; c <= 14; ++c) {
-        const QString path = dir + QStringLiteral("%1.bmp").arg(c);
-        if (!categoryIcon(c).save(path, "BMP")) {
-            std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
-            ok = false;
+    for (int scale : Scales)
+        for (int c = 1; c <= 14; ++c) {
+            const QString path = scaledPath(dir + QStringLiteral("%1.bmp").arg(c), scale);
+            if (!categoryIcon(c, scale).save(path, formatFor("BMP", scale))) {
+                std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+                ok = false;
+            }
         }
-    }
     return ok;
 }
 

@@ -1,5 +1,6 @@
 // The program's desktop icons: a film strip with a conversion arrow, and the DVD editions'
-// disc, drawn at the hicolor theme's sizes into icons/hicolor/NxN/apps/.
+// disc, drawn at the hicolor theme's sizes into icons/hicolor/NxN/apps/, and at twice each size
+// into icons/hicolor/NxN@2/apps/ for screens of device pixel ratio 2.
 #include "tools/artwork/Artwork.h"
 #include "face/Theme.h"
 
@@ -84,18 +85,21 @@ bool save(const QImage& image, const QString& path)
 bool drawIcons(const QString& out)
 {
     bool ok = true;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString dir = out + QStringLiteral("icons/hicolor/%1x%1/apps/").arg(size);
-        for (bool dvd : {false, true}) {
-            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            dvd ? drawDisc(p, size) : drawConverter(p, size);
-            p.end();
-            ok = save(image, dir + (dvd ? QStringLiteral("videoconverter-dvd.png") : QStringLiteral("videoconverter.png"))) && ok;
+    for (int scale : Scales)
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            // The theme's folder for screens of ratio 2 is "NxN@2".
+            const QString dir = out + (scale == 1 ? QStringLiteral("icons/hicolor/%1x%1/apps/").arg(size)
+                                                  : QStringLiteral("icons/hicolor/%1x%1@%2/apps/").arg(size).arg(scale));
+            for (bool dvd : {false, true}) {
+                QImage image(size * scale, size * scale, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                dvd ? drawDisc(p, size * scale) : drawConverter(p, size * scale);
+                p.end();
+                ok = save(image, dir + (dvd ? QStringLiteral("videoconverter-dvd.png") : QStringLiteral("videoconverter.png"))) && ok;
+            }
         }
-    }
     return ok;
 }
 

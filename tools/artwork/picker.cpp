@@ -71,9 +71,9 @@ void drawLines(QPainter& p, const QList<TextLine>& lines)
     }
 }
 
-QImage canvas(const QSize& size)
+QImage canvas(const QSize& size, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = artwork::scaledCanvas(size, scale, QImage::Format_RGB32);
     image.fill(theme::Panel);
     return image;
 }
@@ -274,11 +274,11 @@ void drawCategoryGlyph(QPainter& p, const QRectF& box, int c, const QColor& ink)
     p.restore();
 }
 
-bool save(const QImage& image, const QString& out, const QString& relative)
+bool save(const QImage& image, const QString& out, const QString& relative, int scale)
 {
-    const QString path = out + relative;
+    const QString path = artwork::scaledPath(out + relative, scale);
     QDir().mkpath(QFileInfo(path).path());
-    if (image.save(path, "BMP"))
+    if (image.save(path, artwork::formatFor("BMP", scale)))
         return true;
     std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
     return false;
@@ -309,16 +309,37 @@ QList<TextLine> buttonLines(int n, bool highlighted)
     const QColor titleColour = highlighted ? theme::Text : inert ? theme::Disabled : theme::Text;
     const QColor detailColour = highlighted ? theme::Text.darker(115) : inert ? theme::Disabled : theme::TextDim;
     const int textLeft = 46;
-    const int textWidth = r.width() - textLeft - 26;  // room for the chevron
+    // Room for the chevron; on the first video page the text keeps left of an open group panel.
+    const int panel = PanelOfButton(n);
+    const int textWidth = UncoveredWidth(panel) < r.width() ? UncoveredWidth(panel) - textLeft - 2 : r.width() - textLeft - 26;
     const int top = (r.height() - 48) / 2;
-    return {fit(title, makeFont(13, true), QRect(textLeft, top + 6, textWidth, 19), titleColour),
-            fit(detail, makeFont(11, false), QRect(textLeft, top + 26, textWidth, 16), detailColour)};
+    TextLine one = fit(title, makeFont(13, true), QRect(textLeft, top + 6, textWidth, 19), titleColour);
+    if (n >= 2 && n <= 5) {
+        // The four openers share the look the longest of their titles needs.
+        for (int other = 2; other <= 5; ++other) {
+            const TextLine l = fit(QLatin1String(groupLabel(other).title), makeFont(13, true), one.rect, titleColour);
+            if (l.font.pixelSize() < one.font.pixelSize() || (one.font.bold() && !l.font.bold()))
+                one.font = l.font;
+        }
+    }
+    // A title that would lose its bold face on the narrow first page takes two lines instead.
+    const bool narrow = UncoveredWidth(panel) < r.width();
+    if ((one.text == title && (one.font.bold() || !narrow)) || !title.contains(u' '))
+        return {one, fit(detail, makeFont(11, false), QRect(textLeft, top + 26, textWidth, 16), detailColour)};
+    // A title too long for one line goes on two, broken at the last space that lets the first fit.
+    const QFont titleFont = makeFont(11, true);
+    qsizetype cut = title.size();
+    while ((cut = title.lastIndexOf(u' ', cut - 1)) > 0 && inkWidth(titleFont, title.left(cut)) > textWidth) {
+    }
+    return {fit(title.left(cut), titleFont, QRect(textLeft, top + 2, textWidth, 15), titleColour),
+            fit(title.mid(cut + 1), titleFont, QRect(textLeft, top + 17, textWidth, 15), titleColour),
+            fit(detail, makeFont(10, false), QRect(textLeft, top + 32, textWidth, 14), detailColour)};
 }
 
-QImage buttonPicture(int n, bool highlighted)
+QImage buttonPicture(int n, bool highlighted, int scale)
 {
     const QRect r(QPoint(0, 0), ButtonRect(n).size());
-    QImage image = canvas(r.size());
+    QImage image = canvas(r.size(), scale);
     QPainter p(&image);
     const QList<TextLine> lines = buttonLines(n, highlighted);
     const bool named = !lines.isEmpty();
@@ -343,10 +364,10 @@ QList<TextLine> categoryLines(int c, bool highlighted)
                 highlighted ? theme::Text : theme::TextDim)};
 }
 
-QImage categoryPicture(int c, bool highlighted)
+QImage categoryPicture(int c, bool highlighted, int scale)
 {
     const QRect r(QPoint(0, 0), CategoryRect(c).size());
-    QImage image = canvas(r.size());
+    QImage image = canvas(r.size(), scale);
     QPainter p(&image);
     drawFace(p, r, highlighted, !highlighted);
     drawCategoryGlyph(p, QRectF(9, (r.height() - 15) / 2.0, 15, 15), c, highlighted ? theme::Text : theme::Accent);
@@ -363,11 +384,11 @@ QList<TextLine> linkLines(PageLink link)
                 QRect(8, 0, LinkWidth - 10, LinkHeight), theme::Accent.lighter(120))};
 }
 
-QImage linkPicture(PageLink link)
+QImage linkPicture(PageLink link, int scale)
 {
-    QImage image = canvas(QSize(LinkWidth, LinkHeight));
+    QImage image = canvas(QSize(LinkWidth, LinkHeight), scale);
     QPainter p(&image);
-    p.fillRect(image.rect(), theme::Background);
+    p.fillRect(artwork::placedRect(image), theme::Background);
     p.setPen(theme::Border);
     p.drawLine(0, 0, LinkWidth - 1, 0);
     p.drawLine(0, 0, 0, LinkHeight - 1);
@@ -383,13 +404,13 @@ QList<TextLine> stripLines(int panel)
                 QRect(10, 0, r.width() - 14, r.height()), theme::TextDim)};
 }
 
-QImage stripPicture(int panel)
+QImage stripPicture(int panel, int scale)
 {
-    QImage image = canvas(LinkStripRect(panel).size());
+    QImage image = canvas(LinkStripRect(panel).size(), scale);
     QPainter p(&image);
-    p.fillRect(image.rect(), theme::Background);
+    p.fillRect(artwork::placedRect(image), theme::Background);
     p.setPen(theme::Border);
-    p.drawLine(0, 0, image.width() - 1, 0);
+    p.drawLine(0, 0, artwork::placedRect(image).width() - 1, 0);
     drawLines(p, stripLines(panel));
     return image;
 }
@@ -401,10 +422,10 @@ QList<TextLine> fillerLines()
                 theme::Disabled)};
 }
 
-QImage fillerPicture()
+QImage fillerPicture(int scale)
 {
     const QRect r(QPoint(0, 0), FillerRect().size());
-    QImage image = canvas(r.size());
+    QImage image = canvas(r.size(), scale);
     QPainter p(&image);
     drawFace(p, r, false, true);
     drawLines(p, fillerLines());
@@ -419,18 +440,20 @@ bool drawPicker(const QString& out)
 {
     using namespace pickerart;
     bool ok = true;
-    for (int c = 1; c <= CategoryCount; ++c)
-        for (bool lit : {false, true})
-            ok = save(categoryPicture(c, lit), out, CategoryPicture(c, lit)) && ok;
-    for (int n = catalogue::FirstProfile; n <= catalogue::LastProfile; ++n)
-        for (bool lit : {false, true})
-            ok = save(buttonPicture(n, lit), out, ButtonPicture(n, lit)) && ok;
-    ok = save(fillerPicture(), out, FillerPicture()) && ok;
-    for (int panel = 0; panel < PanelCount; ++panel) {
-        if (!Panels()[panel].hasLink)
-            continue;
-        ok = save(linkPicture(Panels()[panel].link), out, LinkPicture(Panels()[panel].link)) && ok;
-        ok = save(stripPicture(panel), out, LinkStripPicture(panel)) && ok;
+    for (int s : Scales) {
+        for (int c = 1; c <= CategoryCount; ++c)
+            for (bool lit : {false, true})
+                ok = save(categoryPicture(c, lit, s), out, CategoryPicture(c, lit), s) && ok;
+        for (int n = catalogue::FirstProfile; n <= catalogue::LastProfile; ++n)
+            for (bool lit : {false, true})
+                ok = save(buttonPicture(n, lit, s), out, ButtonPicture(n, lit), s) && ok;
+        ok = save(fillerPicture(s), out, FillerPicture(), s) && ok;
+        for (int panel = 0; panel < PanelCount; ++panel) {
+            if (!Panels()[panel].hasLink)
+                continue;
+            ok = save(linkPicture(Panels()[panel].link, s), out, LinkPicture(Panels()[panel].link), s) && ok;
+            ok = save(stripPicture(panel, s), out, LinkStripPicture(panel), s) && ok;
+        }
     }
     return ok;
 }

@@ -43,6 +43,7 @@ const char* const LongestNames[] = {"vemra Video Converter", "GPhone Video Conve
                                     "iPod Video Converter", "PSP Video Converter"};
 
 bool failed = false;
+int Scale = 1;  // the scale the pictures are being drawn at (see Artwork.h)
 
 void complain(const QString& what)
 {
@@ -75,7 +76,7 @@ QFont fitted(const QString& text, QSize size, int pixels, bool bold, int minimum
 
 QImage blank(QSize size)
 {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    QImage img = scaledCanvas(size, Scale, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
@@ -409,7 +410,7 @@ QImage drawButton(const Button& b, int state)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF r = QRectF(img.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF r = QRectF(placedRect(img)).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool hover = state == 1, pressed = state == 2, disabled = state == 3;
     Ink ink{disabled ? theme::Disabled : theme::Text, disabled};
 
@@ -476,7 +477,7 @@ QImage drawButton(const Button& b, int state)
     }
 
     const int shift = pressed ? 1 : 0;
-    QRect content = img.rect().adjusted(0, shift, 0, shift);
+    QRect content = placedRect(img).adjusted(0, shift, 0, shift);
     switch (b.style) {
     case Look::Tool:
     case Look::Primary: {
@@ -667,7 +668,7 @@ void Face::paintFace(QImage& face) const
     p.setRenderHint(QPainter::TextAntialiasing);
 
     // Ground and title band.
-    p.fillRect(face.rect(), vertical(face.rect(), theme::Background.lighter(112), theme::Background.darker(125)));
+    p.fillRect(placedRect(face), vertical(placedRect(face), theme::Background.lighter(112), theme::Background.darker(125)));
     const QRect band(0, 0, W, layout_.bandHeight);
     p.fillRect(band, vertical(band, QColor(0x2c, 0x4d, 0x86), QColor(0x16, 0x28, 0x4a)));
     QRadialGradient glow(QPointF(W * 0.3, -40), W * 0.6);
@@ -778,7 +779,7 @@ void Face::paintFace(QImage& face) const
     // Outer edge of the window.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(theme::Border, 1));
-    p.drawRect(QRectF(face.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRect(QRectF(placedRect(face)).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 QString rectJson(const QRect& r)
@@ -805,10 +806,11 @@ bool opaque(const QImage& img)
 // about half the time); the face, most of the pixels, is a BMP, which reads faster still.
 bool save(const QImage& img, const QString& path)
 {
+    const QString file = scaledPath(path, Scale);
     const QImage out = opaque(img) ? img.convertToFormat(QImage::Format_RGB32) : img;
-    const bool bmp = path.endsWith(QLatin1String(".bmp"));
-    if (!out.save(path, bmp ? "BMP" : "PNG", bmp ? -1 : 80)) {
-        complain(QStringLiteral("cannot write %1").arg(path));
+    const bool bmp = file.endsWith(QLatin1String(".bmp"));
+    if (!out.save(file, bmp ? "BMP" : "PNG", bmp ? -1 : 80)) {
+        complain(QStringLiteral("cannot write %1").arg(file));
         return false;
     }
     return true;
@@ -896,7 +898,7 @@ bool Face::build(const QString& out, QString* json)
     const QString rel = QStringLiteral("skin/") + layout_.name + u'/';
     QDir().mkpath(out + rel);
 
-    QImage face(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage face = blank(QSize(W, H));
     paintFace(face);
     save(face, out + rel + QStringLiteral("face.bmp"));
 
@@ -987,15 +989,20 @@ bool drawSkin(const QString& out)
 {
     failed = false;
     QDir().mkpath(out + QStringLiteral("skin"));
-    drawShared(out);
     QStringList layouts;
-    for (bool dvd : {false, true})
-        for (bool vemra : {false, true}) {
-            QString json;
-            Face drawn(face::LayoutOf(dvd, vemra));
-            drawn.build(out, &json);
-            layouts.append(json);
-        }
+    for (int scale : Scales) {
+        Scale = scale;
+        drawShared(out);
+        for (bool dvd : {false, true})
+            for (bool vemra : {false, true}) {
+                QString json;
+                Face drawn(face::LayoutOf(dvd, vemra));
+                drawn.build(out, &json);
+                if (scale == 1)
+                    layouts.append(json);
+            }
+    }
+    Scale = 1;
     QString text = QStringLiteral(
         "{\n"
         "  \"skin\": \"DeepBlue\",\n"

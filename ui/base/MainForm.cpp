@@ -1,6 +1,7 @@
 #include "ui/base/MainForm.h"
 
 #include "profiles/PickerLayout.h"
+#include "ui/base/Elide.h"
 #include "ui/base/NamedWidget.h"
 
 #include <QAbstractItemView>
@@ -18,9 +19,10 @@
 
 namespace {
 
-// The option boxes are narrower than several of their texts ("The Original Video Quliay",
-// stream descriptions): the closed box ends a long text with "...", the popup opens as wide
-// as its widest item, and the tooltip tells the current text in full.
+// The option boxes are wide enough for their usual texts; a longer one (a DVD stream's
+// description) is shortened in the closed box keeping its bracketed end, the stream id that
+// tells the streams apart. The popup opens as wide as its widest item, and the tooltip tells
+// the current text in full.
 class OptionBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -36,7 +38,7 @@ public:
     }
 
 protected:
-    // QComboBox's own painting, with the shown text elided to the edit field.
+    // QComboBox's own painting, with the shown text shortened to the edit field.
     void paintEvent(QPaintEvent*) override
     {
         QStylePainter painter(this);
@@ -48,10 +50,20 @@ protected:
             opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
             opt.currentText = placeholderText();
         }
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 4);
+        opt.currentText = shownText(opt.currentText);
         painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
     }
+
+public:
+    QString shownText(const QString& text) const
+    {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        return elide::keepingEnd(text, fontMetrics(), field.width() - TextMargin);
+    }
+    // What the style leaves between the edit field's edges and its text.
+    static constexpr int TextMargin = 4;
 };
 
 QComboBox* makeCombo(QWidget* parent, const char* name, const QRect& place)
@@ -69,6 +81,12 @@ void addQualityItems(QComboBox* box)
 }
 
 } // namespace
+
+QString shownOptionText(const QComboBox* box, const QString& text)
+{
+    const auto* option = dynamic_cast<const OptionBox*>(box);
+    return option ? option->shownText(text) : text;
+}
 
 QFrame* MainForm::panel(const QString& objectName) const
 {

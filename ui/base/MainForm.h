@@ -67,5 +67,9 @@ void fitListColumns(const MainForm& form);
 // The three option boxes as plain data.
 OptionBoxes snapshotOptionBoxes(const MainForm& form);
 
+// What an option box shows closed when `text` is its current item: the text shortened to
+// the box's field (see ui/base/Elide.h).
+QString shownOptionText(const QComboBox* box, const QString& text);
+
 // Index of the first selected row of lv, or -1.
 int firstSelectedRow(const MainForm& form);
