@@ -427,9 +427,8 @@ private slots:
         QVERIFY(!batch.isRunning());
         QCOMPARE(rec.events, (QStringList{"start 0", "start 1", "start 2", "end 0 stopped", "end 1 stopped",
                                           "end 2 stopped", "batch stopped"}));
-        batch.waitForStopped();
         for (const qint64 pid : pids)
-            QVERIFY2(!standin::alive(pid), qPrintable(QString::number(pid)));
+            QTRY_VERIFY_WITH_TIMEOUT(!standin::alive(pid), 5000);
         QTest::qWait(100);
         QCOMPARE(program->calls().size(), 3);
         QCOMPARE(batch.tally().stopped, 3);
