@@ -2,6 +2,7 @@
 // of a 5 ms GUI timer while a conversion runs (target: under 50 ms), and a batch of 5 clips
 // through the runner against the same five ffmpeg commands run directly (target: at most
 // 1.05x). The ffmpeg commands are recorded by a wrapper named in VC_FFMPEG, then replayed.
+#include "bench/support/Replay.h"
 #include "convert/ui/ConversionController.h"
 #include "sources/ui/SourceList.h"
 #include "profiles/ProfileFile.h"
@@ -46,34 +47,6 @@ struct Batch {
     qint64 longestGapMs = 0;
     bool allFinished = true;
 };
-
-// A script that records its arguments (NUL-separated, records ended by \1) and runs `program`.
-QString recordingWrapper(const QString& path, const QString& log, const QString& program)
-{
-    QFile w(path);
-    w.open(QIODevice::WriteOnly);
-    w.write("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\0' \"$a\"; done; printf '\\1'; } >> '" + log.toUtf8()
-            + "'\nexec '" + program.toUtf8() + "' \"$@\"\n");
-    w.close();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-QList<QStringList> recorded(const QString& log)
-{
-    QFile f(log);
-    f.open(QIODevice::ReadOnly);
-    QList<QStringList> calls;
-    for (const QByteArray& record : f.readAll().split('\1')) {
-        QStringList args;
-        for (const QByteArray& a : record.split('\0'))
-            if (!a.isEmpty())
-                args.append(QString::fromUtf8(a));
-        if (!args.isEmpty())
-            calls.append(args);
-    }
-    return calls;
-}
 
 // Converts the clips with profile 7 (its argument line from profiles.pop) into `out`, running
 // the transcoder named `encoder`.
@@ -126,27 +99,17 @@ Batch runBatch(const QStringList& clips, const QString& out, const QString& enco
 // ffmpeg's progress pipe and unnamed output become /dev/null and a plain file.
 double replay(const QString& program, const QString& log, const QString& out)
 {
-    QElapsedTimer t;
-    t.start();
+    double seconds = 0;
     int n = 0;
-    for (QStringList args : recorded(log)) {
-        for (QString& a : args) {
-            if (a == QLatin1String("pipe:3"))
-                a = QStringLiteral("/dev/null");
-            else if (a.startsWith(QLatin1String("file:/proc/self/fd/")))
-                a = QStringLiteral("file:") + out + QStringLiteral("/replay%1.wmv").arg(n++);
-        }
-        if (program != QLatin1String("ffmpeg"))
-            args.last() = out + QStringLiteral("/replay%1.wmv").arg(n++);
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, args);
-        while (p.state() != QProcess::NotRunning) {
-            p.waitForReadyRead(-1);
-            p.readAll();
-        }
+    for (QStringList args : bench::Recorded(log)) {
+        const QString output = out + QStringLiteral("/replay%1.wmv").arg(n++);
+        if (program == QLatin1String("ffmpeg"))
+            args = bench::Direct(args, output);
+        else
+            args.last() = output;
+        seconds += bench::TimedRun(program, args);
     }
-    return t.nsecsElapsed() / 1e9;
+    return seconds;
 }
 
 } // namespace
@@ -169,9 +132,9 @@ int main(int argc, char* argv[])
     }
     const QString ffmpegLog = dir.path() + QStringLiteral("/ffmpeg.log");
     const QString registerLog = dir.path() + QStringLiteral("/register.log");
-    qputenv("VC_FFMPEG", recordingWrapper(dir.path() + QStringLiteral("/ffmpeg"), ffmpegLog,
+    qputenv("VC_FFMPEG", bench::RecordingWrapper(dir.path() + QStringLiteral("/ffmpeg"), ffmpegLog,
                                           QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))).toUtf8());
-    const QString encoder = recordingWrapper(dir.path() + QStringLiteral("/register.dat"), registerLog,
+    const QString encoder = bench::RecordingWrapper(dir.path() + QStringLiteral("/register.dat"), registerLog,
                                              ProgramDir + QStringLiteral("register.dat"));
 
     double runner = 1e9, viaRegister = 1e9, direct = 1e9;
