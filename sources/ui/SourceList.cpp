@@ -3,6 +3,7 @@
 #include "platform/FileNames.h"
 #include "sources/Filters.h"
 #include "sources/Inputs.h"
+#include "transcoder/Run.h"
 #include "ui/base/JobSettings.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,7 @@ void SourceList::AddPaths(const QStringList& paths)
             else if (info.isDir())
                 ctx_.dvd->OpenFolderAsDvd(info.absoluteFilePath());
             else if (info.suffix().compare(QLatin1String("ifo"), Qt::CaseInsensitive) == 0)
-                ctx_.dvd->OpenFolderAsDvd(info.sources::ArgumentPath());
+                ctx_.dvd->OpenFolderAsDvd(info.absolutePath());
             else
                 failures_.append({info.absoluteFilePath(), QStringLiteral("only DVD folders can be opened here")});
         }

@@ -87,6 +87,8 @@ class TestCli : public QObject {
     // Starts the program and waits until its standard output holds every text.
     static bool waitForOutput(QProcess& p, QByteArray& seen, const QList<QByteArray>& texts, int ms = 60000)
     {
+        if (!p.waitForStarted())
+            return false;
         QElapsedTimer t;
         t.start();
         auto all = [&] {

@@ -23,10 +23,10 @@ private slots:
         QTest::addColumn<QString>("error");  // a part of the usage error; empty when valid
         QTest::addColumn<QString>("read");   // what was read, when valid
 
-        QTest::newRow("files in order") << QStringList{"b.avi", "-", "a dir"} << "" << "inputs=b.avi|-|a dir jobs=1";
+        QTest::newRow("files in order") << QStringList{"b.avi", "-", "a dir"} << "" << "jobs=1 inputs=b.avi|-|a dir";
         QTest::newRow("values both ways") << QStringList{"--profile=7", "--size", "2", "-o", "out", "-j", "3", "x"} << ""
                                           << "profile=7 size=2 output=out jobs=3 inputs=x";
-        QTest::newRow("after --, options are names") << QStringList{"--", "--json", "-o"} << "" << "inputs=--json|-o jobs=1";
+        QTest::newRow("after --, options are names") << QStringList{"--", "--json", "-o"} << "" << "jobs=1 inputs=--json|-o";
         QTest::newRow("dvd with its options") << QStringList{"--dvd", "/m", "--chapters", "--titles", "3,1,3", "--audio", "0x81"}
                                               << "" << "dvd=/m chapters titles=3,1 audio=0x81 jobs=1";
         QTest::newRow("list profiles needs no input") << QStringList{"--list-profiles", "--json"} << "" << "list json jobs=1";
@@ -93,7 +93,7 @@ private slots:
         QTest::newRow("number") << "7" << 7 << "";
         QTest::newRow("whole name, any case") << "avi-divx movie(*.avi)" << 2 << "";
         QTest::newRow("part of one name") << "layer-3audio" << 17 << "";
-        QTest::newRow("unnamed number") << "16" << 0 << "there is no profile 16";
+        QTest::newRow("unnamed number") << "26" << 0 << "there is no profile 26";
         QTest::newRow("outside the catalogue") << "0" << 0 << "numbered 1 to 132";
         QTest::newRow("several names") << "avi" << 0 << "2 \"AVI-DivX Movie(*.avi)\"";
         QTest::newRow("no name") << "betamax" << 0 << "no profile is named \"betamax\"";
