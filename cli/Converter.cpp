@@ -295,7 +295,7 @@ int Converter::dryRun()
                 all.append(a);
             print(QJsonDocument(all).toJson(QJsonDocument::Compact) + '\n');
         } else {
-            print(ShellCommandLine(job->EncoderPath, args) + '\n');
+            print(ShellCommandLine(job->EncoderPath, args) + (o_.nullEnded ? '\0' : '\n'));
         }
     }
     return failed || notAdded_ ? SomeFailed : Ok;

@@ -99,7 +99,8 @@ std::optional<Options> ParseOptions(const QStringList& args, QString* error)
         static const std::pair<const char*, bool Options::*> flags[] = {
             {"--list-profiles", &Options::listProfiles}, {"--list-titles", &Options::listTitles},
             {"--json", &Options::json},                  {"--dry-run", &Options::dryRun},
-            {"--chapters", &Options::chapters},
+            {"--chapters", &Options::chapters},          {"--null", &Options::nullEnded},
+            {"-0", &Options::nullEnded},
         };
         bool matched = false;
         for (const auto& [name, field] : flags) {
@@ -207,6 +208,8 @@ QString HelpText()
         "      --dry-run            probe the sources and print each job's command line, quoted\n"
         "                           for a POSIX shell, one per line; convert nothing (with\n"
         "                           --json: one JSON array of arguments per line)\n"
+        "  -0, --null               end each --dry-run command with a NUL byte instead of a line\n"
+        "                           end (for file names holding line ends: parallel -0)\n"
         "  -h, --help               this text\n"
         "\n"
         "Progress goes to standard output: on a terminal one line per running job and one for\n"

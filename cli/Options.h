@@ -17,6 +17,7 @@ struct Options {
     bool listTitles = false;      // with --dvd: print the rows and convert nothing
     bool json = false;
     bool dryRun = false;
+    bool nullEnded = false;       // --dry-run's commands end in NUL, not a line end (-0)
     bool chapters = false;
     std::optional<QString> profile;       // a number or a name
     std::optional<QString> size;          // an item's text or its index

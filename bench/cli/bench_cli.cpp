@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
     std::vector<double> one, two;
     for (int round = 0; round < 2; ++round) {
         auto jobs = [&](int n) {
-            return bench::TimedRun(Cli, {QStringLiteral("-p"), QStringLiteral("17"), QStringLiteral("--jobs"), QString::number(n),
+            return bench::TimedRun(Cli, QStringList{QStringLiteral("-p"), QStringLiteral("17"), QStringLiteral("--jobs"), QString::number(n),
                                          QStringLiteral("-o"), dir.path() + QStringLiteral("/audio%1-%2").arg(round).arg(n)} + sounds,
                                    env);
         };

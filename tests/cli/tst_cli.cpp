@@ -2,7 +2,8 @@
 // lines with their exit codes and messages, conversions of files and folders (several jobs at
 // once, numbered names, JSON events), the authored DVD folder, Ctrl+C during the second job of
 // three and SIGTERM with two jobs running (no process left, no partial file), and --dry-run's
-// lines run through sh giving the same files as a run, hostile names included.
+// lines run through sh (and GNU parallel) giving the same files as a run, hostile names
+// included.
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Fixtures.h"
@@ -305,8 +306,9 @@ private slots:
         QCOMPARE(filesIn(out), QStringList{});
     }
 
-    // The dry run's lines, run by sh, write the files a run writes, whatever the names hold.
-    void dryRunThroughShGivesTheSameFiles()
+    // The dry run's lines, run by sh or by GNU parallel, write the files a run writes, whatever
+    // the names hold.
+    void dryRunGivesTheSameFiles()
     {
         const QStringList names{QStringLiteral("-lead \"dq\" 'sq' $(touch PWNED) `touch PWNED2` back\\slash.avi"),
                                 QStringLiteral("two\nlines.avi"), QStringLiteral("ñandú clip.mp4")};
@@ -342,6 +344,24 @@ private slots:
             QCOMPARE(QFileInfo(path(QStringLiteral("out-sh/") + n)).size(), QFileInfo(path(QStringLiteral("out-real/") + n)).size());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("PWNED"))) && !QFileInfo::exists(path(QStringLiteral("PWNED2"))));
         QVERIFY(!QFileInfo::exists(ProgramDir + QStringLiteral("PWNED")));
+
+        // The same jobs handed to GNU parallel, two at a time, NUL-ended for the name that holds
+        // a line end.
+        const Ran nul = run(choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("-0"), QStringLiteral("-o"),
+                                                  path(QStringLiteral("out-parallel"))} + files,
+                            dir.path());
+        QCOMPARE(nul.code, 0);
+        QCOMPARE(nul.out.count('\0'), 3);
+        QProcess parallel;
+        parallel.setWorkingDirectory(dir.path());
+        parallel.start(QStringLiteral("parallel"), {QStringLiteral("-0"), QStringLiteral("-j2")});
+        if (!parallel.waitForStarted())
+            QSKIP("GNU parallel is not installed (Debian package parallel)");
+        parallel.write(nul.out);
+        parallel.closeWriteChannel();
+        QVERIFY(parallel.waitForFinished(120000));
+        QVERIFY2(parallel.exitCode() == 0, parallel.readAllStandardError().constData());
+        QCOMPARE(filesIn(path(QStringLiteral("out-parallel"))), sorted);
     }
 };
 

@@ -29,6 +29,7 @@ private slots:
         QTest::newRow("after --, options are names") << QStringList{"--", "--json", "-o"} << "" << "jobs=1 inputs=--json|-o";
         QTest::newRow("dvd with its options") << QStringList{"--dvd", "/m", "--chapters", "--titles", "3,1,3", "--audio", "0x81"}
                                               << "" << "dvd=/m chapters titles=3,1 audio=0x81 jobs=1";
+        QTest::newRow("NUL-ended dry run") << QStringList{"--dry-run", "-0", "a"} << "" << "dry null jobs=1 inputs=a";
         QTest::newRow("list profiles needs no input") << QStringList{"--list-profiles", "--json"} << "" << "list json jobs=1";
         QTest::newRow("unknown option") << QStringList{"--fast", "a.avi"} << "unknown option \"--fast\"" << "";
         QTest::newRow("value missing") << QStringList{"a.avi", "--profile"} << "--profile needs a value" << "";
@@ -60,6 +61,10 @@ private slots:
             seen << "list";
         if (o->json)
             seen << "json";
+        if (o->dryRun)
+            seen << "dry";
+        if (o->nullEnded)
+            seen << "null";
         if (o->profile)
             seen << "profile=" + *o->profile;
         if (o->size)
