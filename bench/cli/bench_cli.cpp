@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::vector<double> cliTimes, directTimes, ratios;
+    std::vector<double> cliTimes, directTimes, ratios, probeTimes;
     for (int round = 0; round < 4; ++round) {
         const QString out = dir.path() + QStringLiteral("/round%1").arg(round);
         QDir().mkpath(out + QStringLiteral("/direct"));
@@ -90,6 +90,9 @@ int main(int argc, char* argv[])
             d = direct();
             c = viaCli();
         }
+        // What the command line does before its first job: start, probe the five sources.
+        probeTimes.push_back(bench::TimedRun(
+            Cli, choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("-o"), out + QStringLiteral("/dry")} + clips, env));
         cliTimes.push_back(c);
         directTimes.push_back(d);
         ratios.push_back(c / d);
@@ -99,6 +102,7 @@ int main(int argc, char* argv[])
     std::printf("batch of 5 clips (8 s of noise at 640x360 each): %.2f s through videoconverter-cli, %.2f s as the same "
                 "ffmpeg commands run directly: %.3fx (median of per-round ratios; target <= 1.03x)\n",
                 median(cliTimes), median(directTimes), median(ratios));
+    std::printf("  of the command line's time, starting and probing the 5 sources (a --dry-run): %.2f s\n", median(probeTimes));
 
     // 20 audio conversions, one job at a time against two at once.
     QStringList sounds;

@@ -113,6 +113,58 @@ private slots:
             fromCli << v.toString();
         QCOMPARE(fromCli, window);
     }
+
+    // The DVD edition's first start and the command line's --dvd take the same defaults (the
+    // edition's remembered-option defaults, the first audio stream, no subtitle) for a title.
+    void sameDvdCommandAsTheDvdEdition_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::newRow("7 WMV") << 7;
+        QTest::newRow("17 MP3") << 17;
+        QTest::newRow("114 DVD") << 114;
+    }
+
+    void sameDvdCommandAsTheDvdEdition()
+    {
+        QFETCH(int, profile);
+        const QString disc = QStringLiteral(VC_BINARY_DIR "/fixtures/dvd");
+        if (!QFileInfo::exists(disc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")))
+            QSKIP("the DVD fixture is missing (run the dvd_fixture test)");
+        const QString out = dir.path() + QStringLiteral("/dvd-out");
+        const QString settings = vctest::home() + QStringLiteral("/config/videoconverter/");
+        QDir(settings).removeRecursively();
+        QDir().mkpath(settings);
+        QFile ini(settings + QStringLiteral("DVD Ripper.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[profiles]\nselcetsubindex=%1\n").arg(profile).toUtf8());
+        ini.close();
+
+        ScriptedPrompt prompt;
+        Tfm_main w(QStringLiteral("DVD Ripper"), ProgramDir, QStringList{}, &prompt);
+        w.show();
+        QCOMPARE(w.state().ProfileId, profile);
+        w.context().sources->AddPaths({disc});
+        QVERIFY(w.form().lv->topLevelItemCount() >= 2);
+        w.form().ed_output->setText(out);
+        QString why;
+        const std::optional<convert::JobSettings> s = CurrentJobSettings(w.context(), &why);
+        QVERIFY2(s, qPrintable(why));
+        const std::optional<intputrec> job = w.context().dvdRows->jobFor(1, *s, &why);
+        QVERIFY2(job, qPrintable(why));
+        QStringList window{job->EncoderPath};
+        window += command::ArgumentList(*job);
+
+        QProcess cli;
+        cli.start(ProgramDir + QStringLiteral("videoconverter-cli"),
+                  {QStringLiteral("--dry-run"), QStringLiteral("--json"), QStringLiteral("-p"), QString::number(profile),
+                   QStringLiteral("--dvd"), disc, QStringLiteral("--titles"), QStringLiteral("2"), QStringLiteral("-o"), out});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QStringList fromCli;
+        for (const QJsonValue& v : QJsonDocument::fromJson(cli.readAllStandardOutput()).array())
+            fromCli << v.toString();
+        QCOMPARE(fromCli, window);
+    }
 };
 
 VC_TEST_MAIN(TestCliWindow)
