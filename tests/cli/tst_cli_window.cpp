@@ -21,6 +21,40 @@ namespace {
 
 const QString ProgramDir = QStringLiteral(VC_PROGRAM_DIR "/");
 
+// Fresh settings for an edition whose first start applies `profile`: the window reads the
+// profile from its settings file and remembers nothing else.
+bool firstStartWith(const QString& edition, int profile)
+{
+    const QString settings = vctest::home() + QStringLiteral("/config/videoconverter/");
+    QDir(settings).removeRecursively();
+    QDir().mkpath(settings);
+    QFile ini(settings + edition + QStringLiteral(".ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[profiles]\nselcetsubindex=%1\n").arg(profile).toUtf8());
+    return true;
+}
+
+// The window's command for a job: the program, then its arguments.
+QStringList commandOf(const std::optional<intputrec>& job)
+{
+    return job ? QStringList{job->EncoderPath} + command::ArgumentList(*job) : QStringList{};
+}
+
+// The command line's one --dry-run --json job.
+QStringList cliCommand(const QStringList& args)
+{
+    QProcess cli;
+    cli.start(ProgramDir + QStringLiteral("videoconverter-cli"), QStringList{QStringLiteral("--dry-run"), QStringLiteral("--json")} + args);
+    cli.waitForFinished(60000);
+    QStringList command;
+    for (const QJsonValue& v : QJsonDocument::fromJson(cli.readAllStandardOutput()).array())
+        command << v.toString();
+    if (command.isEmpty())
+        command << QStringLiteral("failed: ") + QString::fromUtf8(cli.readAllStandardError());
+    return command;
+}
+
 } // namespace
 
 class TestCliWindow : public QObject {
@@ -67,20 +101,13 @@ private slots:
         QFETCH(int, audio);
         const QString out = dir.path() + QStringLiteral("/out");
 
-        // A first start with this profile: the window reads it from its settings file.
-        const QString settings = vctest::home() + QStringLiteral("/config/videoconverter/");
-        QDir(settings).removeRecursively();
-        QDir().mkpath(settings);
-        QFile ini(settings + QStringLiteral("Video Converter.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[profiles]\nselcetsubindex=%1\n").arg(profile).toUtf8());
-        ini.close();
+        QVERIFY(firstStartWith(QStringLiteral("Video Converter"), profile));
 
         ScriptedPrompt prompt;
         Tfm_main w(QStringLiteral("Video Converter"), ProgramDir, QStringList{}, &prompt);
         w.show();
         QCOMPARE(w.state().ProfileId, profile);
-        QStringList cliArgs{QStringLiteral("--dry-run"), QStringLiteral("--json"), QStringLiteral("-p"), QString::number(profile)};
+        QStringList cliArgs{QStringLiteral("-p"), QString::number(profile)};
         const std::tuple<int, QComboBox*, const char*> boxes[] = {
             {size, w.form().cb_size, "--size"}, {video, w.form().cb_videobitrate, "--video-quality"},
             {audio, w.form().cb_audiobitrate, "--audio-quality"}};
@@ -100,18 +127,7 @@ private slots:
         QVERIFY2(s, qPrintable(why));
         const std::optional<intputrec> job = w.context().fileRows->jobFor(0, *s, &why);
         QVERIFY2(job, qPrintable(why));
-        QStringList window{job->EncoderPath};
-        window += command::ArgumentList(*job);
-
-        QProcess cli;
-        cli.start(ProgramDir + QStringLiteral("videoconverter-cli"), cliArgs + QStringList{QStringLiteral("-o"), out, clip});
-        QVERIFY(cli.waitForFinished(60000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-        const QJsonArray line = QJsonDocument::fromJson(cli.readAllStandardOutput()).array();
-        QStringList fromCli;
-        for (const QJsonValue& v : line)
-            fromCli << v.toString();
-        QCOMPARE(fromCli, window);
+        QCOMPARE(cliCommand(cliArgs + QStringList{QStringLiteral("-o"), out, clip}), commandOf(job));
     }
 
     // The DVD edition's first start and the command line's --dvd take the same defaults (the
@@ -131,13 +147,7 @@ private slots:
         if (!QFileInfo::exists(disc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")))
             QSKIP("the DVD fixture is missing (run the dvd_fixture test)");
         const QString out = dir.path() + QStringLiteral("/dvd-out");
-        const QString settings = vctest::home() + QStringLiteral("/config/videoconverter/");
-        QDir(settings).removeRecursively();
-        QDir().mkpath(settings);
-        QFile ini(settings + QStringLiteral("DVD Ripper.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[profiles]\nselcetsubindex=%1\n").arg(profile).toUtf8());
-        ini.close();
+        QVERIFY(firstStartWith(QStringLiteral("DVD Ripper"), profile));
 
         ScriptedPrompt prompt;
         Tfm_main w(QStringLiteral("DVD Ripper"), ProgramDir, QStringList{}, &prompt);
@@ -151,19 +161,9 @@ private slots:
         QVERIFY2(s, qPrintable(why));
         const std::optional<intputrec> job = w.context().dvdRows->jobFor(1, *s, &why);
         QVERIFY2(job, qPrintable(why));
-        QStringList window{job->EncoderPath};
-        window += command::ArgumentList(*job);
-
-        QProcess cli;
-        cli.start(ProgramDir + QStringLiteral("videoconverter-cli"),
-                  {QStringLiteral("--dry-run"), QStringLiteral("--json"), QStringLiteral("-p"), QString::number(profile),
-                   QStringLiteral("--dvd"), disc, QStringLiteral("--titles"), QStringLiteral("2"), QStringLiteral("-o"), out});
-        QVERIFY(cli.waitForFinished(60000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-        QStringList fromCli;
-        for (const QJsonValue& v : QJsonDocument::fromJson(cli.readAllStandardOutput()).array())
-            fromCli << v.toString();
-        QCOMPARE(fromCli, window);
+        QCOMPARE(cliCommand({QStringLiteral("-p"), QString::number(profile), QStringLiteral("--dvd"), disc,
+                             QStringLiteral("--titles"), QStringLiteral("2"), QStringLiteral("-o"), out}),
+                 commandOf(job));
     }
 };
 
