@@ -46,7 +46,18 @@ void Batch::setPreRollTimer(QTimer* timer)
 
 QProcess* Batch::process() const
 {
-    return current_ && current_->run ? current_->run->process() : nullptr;
+    for (const auto& j : jobs_)
+        if (j->run)
+            return j->run->process();
+    return nullptr;
+}
+
+QList<int> Batch::runningRows() const
+{
+    QList<int> rows;
+    for (const auto& j : jobs_)
+        rows.append(j->row);
+    return rows;
 }
 
 bool Batch::start(JobSource& rows, SettingsSource settings)
@@ -67,42 +78,49 @@ bool Batch::start(JobSource& rows, SettingsSource settings)
 
 void Batch::next()
 {
-    // Rows that are not wanted are passed over in one go, however many there are.
-    while (nextRow_ < rows_->rowCount() && !rows_->wanted(nextRow_)) {
-        ++tally_.skipped;
-        ++nextRow_;
+    const quint64 batch = batchId_;
+    while (running_ && batchId_ == batch && int(jobs_.size()) < maxJobs_) {
+        // Rows that are not wanted are passed over in one go, however many there are.
+        while (nextRow_ < rows_->rowCount() && !rows_->wanted(nextRow_)) {
+            ++tally_.skipped;
+            ++nextRow_;
+        }
+        if (nextRow_ >= rows_->rowCount())
+            break;
+        startJob(nextRow_++);
     }
-    if (nextRow_ >= rows_->rowCount()) {
+    if (running_ && batchId_ == batch && jobs_.empty() && nextRow_ >= rows_->rowCount())
         endBatch(false);
-        return;
-    }
-    startJob(nextRow_++);
 }
 
 void Batch::startJob(int row)
 {
-    current_ = std::make_unique<Job>();
-    current_->row = row;
-    current_->id = nextId_++;
+    jobs_.push_back(std::make_unique<Job>());
+    Job& j = *jobs_.back();
+    j.row = row;
+    j.id = nextId_++;
     QString why;
-    const std::optional<JobSettings> settings = settings_(&why);
+    std::optional<JobSettings> settings = settings_(&why);
     if (!settings) {
-        failLater(why);
+        failLater(j, why);
         return;
     }
+    for (const auto& other : jobs_)
+        if (!other->outputPath.isEmpty())
+            settings->reservedOutputs.append(other->outputPath);
     const std::optional<intputrec> job = rows_->jobFor(row, *settings, &why);
     if (!job) {
-        failLater(why);
+        failLater(j, why);
         return;
     }
-    runJob(*job);
+    runJob(j, *job);
 }
 
-void Batch::runJob(const intputrec& job)
+void Batch::runJob(Job& j, const intputrec& job)
 {
-    Job& j = *current_;
     j.durationSec = job.DurationSec;
     j.inputPath = job.InputPath;
+    j.outputPath = job.OutputPath;
     lastCommandLine_ = command::CommandLineText(job);
     logCommandLine(lastCommandLine_);
 
@@ -114,55 +132,75 @@ void Batch::runJob(const intputrec& job)
             [this, id](const transcoder::Ending& ending) { onEnded(id, ending); });
     transcoder::Run* r = run.get();
     j.run = std::move(run);
+    const int row = j.row;
     r->start(job.EncoderPath, command::ArgumentList(job), job.WorkDir);
+    if (!jobOf(id))  // ended within the start
+        return;
     if (rows_->preRolls() && preRoll_)
         preRoll_->start();
-    emit jobStarted(j.row, job);
+    emit jobStarted(row, job);
 }
 
-void Batch::failLater(const QString& reason)
+void Batch::failLater(const Job& j, const QString& reason)
 {
     // A job without a run still ends from the event loop, so a long run of failing rows neither
     // nests calls nor blocks the caller, and a stop in between wins.
-    const quint64 id = current_->id;
+    const quint64 id = j.id;
     QTimer::singleShot(0, this, [this, id, reason] {
-        if (current_ && current_->id == id)
-            endJob(Outcome::Failed, reason);
+        if (jobOf(id))
+            endJob(id, Outcome::Failed, reason);
     });
+}
+
+Batch::Job* Batch::jobOf(quint64 id) const
+{
+    for (const auto& j : jobs_)
+        if (j->id == id)
+            return j.get();
+    return nullptr;
 }
 
 void Batch::onOutput(quint64 id, const QByteArray& chunk)
 {
-    if (!current_ || current_->id != id)
+    Job* j = jobOf(id);
+    if (!j)
         return;
-    const std::optional<qint64> seconds = current_->feed.feed(chunk);
+    const std::optional<qint64> seconds = j->feed.feed(chunk);
     if (!seconds)
         return;
     stopPreRoll();
     preRollWaits_ = false;  // the first time came (output written before a pause)
-    if (current_->durationSec > 0)
-        showProgress(progress::ProgressUnits(*seconds, progressBase_, current_->durationSec));
+    emit jobTimed(j->row, *seconds);
+    if (!jobOf(id))
+        return;
+    if (j->durationSec > 0)
+        showProgress(j->row, progress::ProgressUnits(*seconds, progressBase_, j->durationSec));
     else  // no length known: how far it got, never a made-up percentage
-        emit jobClock(current_->row, *seconds);
+        emit jobClock(j->row, *seconds);
 }
 
 void Batch::onEnded(quint64 id, const transcoder::Ending& ending)
 {
-    if (!current_ || current_->id != id)
+    Job* j = jobOf(id);
+    if (!j)
         return;
     QString reason;
     if (!ending.ok())
-        reason = transcoder::Sentence(transcoder::FailureText(ending, current_->run->errorLine(current_->inputPath)));
-    release(std::move(current_->run));
-    endJob(ending.ok() ? Outcome::Finished : Outcome::Failed, reason);
+        reason = transcoder::Sentence(transcoder::FailureText(ending, j->run->errorLine(j->inputPath)));
+    release(std::move(j->run));
+    endJob(id, ending.ok() ? Outcome::Finished : Outcome::Failed, reason);
 }
 
-void Batch::endJob(Outcome outcome, const QString& reason)
+void Batch::endJob(quint64 id, Outcome outcome, const QString& reason)
 {
-    stopPreRoll();
-    showProgress(0);
-    const int row = current_->row;
-    current_.reset();
+    if (jobs_.size() <= 1)
+        stopPreRoll();
+    const auto it = std::find_if(jobs_.begin(), jobs_.end(), [id](const auto& j) { return j->id == id; });
+    if (it == jobs_.end())
+        return;
+    const int row = (*it)->row;
+    showProgress(row, 0);
+    jobs_.erase(std::find_if(jobs_.begin(), jobs_.end(), [id](const auto& j) { return j->id == id; }));
     ++(outcome == Outcome::Finished ? tally_.finished : tally_.failed);
     const quint64 batch = batchId_;
     emit jobEnded(row, outcome, reason);
@@ -187,22 +225,27 @@ void Batch::stop()
 {
     if (!running_)
         return;
-    const int row = currentRow();
-    stopRun();
-    current_.reset();  // a queued end of a job without a run no longer counts
+    // Every job ends here; a queued end of a job without a run no longer counts.
+    std::vector<std::unique_ptr<Job>> ending = std::move(jobs_);
+    jobs_.clear();
+    for (auto& j : ending)
+        stopRun(*j);
     stopPreRoll();
-    if (row >= 0) {
+    const quint64 batch = batchId_;
+    for (auto& j : ending) {
         ++tally_.stopped;
-        emit jobEnded(row, Outcome::Stopped, QString());
+        emit jobEnded(j->row, Outcome::Stopped, QString());
+        if (batchId_ != batch)
+            return;
     }
     endBatch(true);
 }
 
-void Batch::stopRun()
+void Batch::stopRun(Job& j)
 {
-    if (!current_ || !current_->run)
+    if (!j.run)
         return;
-    std::unique_ptr<transcoder::Run> run = std::move(current_->run);
+    std::unique_ptr<transcoder::Run> run = std::move(j.run);
     transcoder::Run* r = run.get();
     r->disconnect(this);
     connect(r, &transcoder::Run::ended, this, [this, r] {
@@ -251,8 +294,9 @@ void Batch::pause()
     if (!running_ || paused_)
         return;
     paused_ = true;
-    if (current_ && current_->run)
-        current_->run->pause();
+    for (const auto& j : jobs_)
+        if (j->run)
+            j->run->pause();
     preRollWaits_ = preRoll_ && preRoll_->isActive();
     stopPreRoll();
 }
@@ -262,9 +306,10 @@ void Batch::resume()
     if (!paused_)
         return;
     paused_ = false;
-    if (current_ && current_->run)
-        current_->run->resume();
-    if (preRollWaits_ && current_ && preRoll_)
+    for (const auto& j : jobs_)
+        if (j->run)
+            j->run->resume();
+    if (preRollWaits_ && !jobs_.empty() && preRoll_)
         preRoll_->start();
     preRollWaits_ = false;
     if (nextWaits_) {
@@ -279,8 +324,10 @@ void Batch::shutdown()
     paused_ = nextWaits_ = preRollWaits_ = false;
     rows_ = nullptr;
     settings_ = nullptr;
-    stopRun();
-    current_.reset();
+    std::vector<std::unique_ptr<Job>> ending = std::move(jobs_);
+    jobs_.clear();
+    for (auto& j : ending)
+        stopRun(*j);
     stopPreRoll();
     waitForStopped();
 }
@@ -288,17 +335,17 @@ void Batch::shutdown()
 void Batch::preRollTick()
 {
     progressBase_ += 1;
-    showProgress(progressBase_);
+    for (const int row : runningRows())
+        showProgress(row, progressBase_);
 }
 
-void Batch::showProgress(int value)
+void Batch::showProgress(int row, int value)
 {
     if (!preRoll_ || !preRoll_->isActive())
         value += progressBase_;
     // The transcoder's clock may run past the probed length: the bar never shows more than all.
     value = std::clamp(value, 0, 10000);
-    if (current_)
-        emit jobProgressed(current_->row, value);
+    emit jobProgressed(row, value);
 }
 
 void Batch::stopPreRoll()

@@ -1,7 +1,8 @@
 // Batch: the conversion engine. It owns the queue of one batch and the transcoder runs: it walks
 // the rows of a JobSource from the top, passes over the rows that are not wanted, builds each
-// job from the settings handed in at that moment, runs register.dat for it (one job at a time)
-// and reports what happens as signals. It knows no widget and reads no shared state: the window
+// job from the settings handed in at that moment, runs register.dat for it (one job at a time,
+// or up to setMaxJobs() at once, each starting as a slot frees) and reports what happens as
+// signals. The outputs of running jobs count as taken, so jobs side by side never share a name. It knows no widget and reads no shared state: the window
 // and the command line drive the same engine.
 //
 // Progress follows the runner's rules: each "time=" value moves the bar position (0..10000) by
@@ -10,21 +11,23 @@
 // length is unknown reports the converted time instead.
 //
 // Each job ends once, as finished, failed (with the reason for the user) or stopped; the batch
-// ends once, completed (every row had its turn) or stopped. A stop sends SIGTERM to the running
-// transcoder, which removes its partial output, and SIGKILL to its process group after a grace
-// period: no transcoder outlives a stop, nor the engine. A pause stops the transcoder's process
-// group where it is and holds the queue until it resumes.
+// ends once, completed (every row had its turn and no job runs) or stopped. A stop sends SIGTERM
+// to every running transcoder, which removes its partial output, and SIGKILL to its process group
+// after a grace period: no transcoder outlives a stop, nor the engine. A pause stops every
+// running transcoder's process group where it is and holds the queue until it resumes.
 #pragma once
 
 #include "convert/Job.h"
 #include "convert/Progress.h"
 #include "transcoder/Run.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,12 +63,15 @@ public:
     // Time a stopped transcoder gets to end itself before its group is killed.
     void setStopGraceMs(int ms) { stopGraceMs_ = ms; }
     static constexpr int DefaultStopGraceMs = 3000;
+    // How many jobs run at once (at least 1; the window keeps 1). Takes effect as slots free.
+    void setMaxJobs(int n) { maxJobs_ = std::max(1, n); }
+    int maxJobs() const { return maxJobs_; }
 
     // Starts a batch over the rows of `rows` from row 0 (the rows and the settings source must
     // outlive it). False, and nothing happens, while a batch runs. A batch whose rows are all
     // passed over ends before this returns.
     bool start(JobSource& rows, SettingsSource settings);
-    // Ends the batch at once: the running job ends as stopped, then the batch. Nothing when no
+    // Ends the batch at once: every running job ends as stopped, then the batch. Nothing when no
     // batch runs.
     void stop();
     // Ends any batch without reporting it and waits until no transcoder of ours is left (the
@@ -74,18 +80,21 @@ public:
     // Waits up to the grace period for stopped transcoders to end (they may still be removing
     // their output), killing what is left.
     void waitForStopped();
-    // Holds the batch: the running transcoder's process group is stopped (SIGSTOP), the pre-roll
-    // holds, and no job starts until resume(). A stop ends a paused batch as any other.
+    // Holds the batch: every running transcoder's process group is stopped (SIGSTOP), the
+    // pre-roll holds, and no job starts until resume(). A stop ends a paused batch as any other.
     void pause();
     void resume();
 
     bool isRunning() const { return running_; }
     bool isPaused() const { return paused_; }
-    // The row whose job runs or is being started; -1 between batches.
-    int currentRow() const { return current_ ? current_->row : -1; }
+    // The row whose job runs or is being started (the first of them when several run); -1
+    // between batches.
+    int currentRow() const { return jobs_.empty() ? -1 : jobs_.front()->row; }
+    // The rows whose jobs run or are being started, in the order they started.
+    QList<int> runningRows() const;
     int progressBase() const { return progressBase_; }
     const Tally& tally() const { return tally_; }
-    // The running transcoder's process, or null.
+    // The running transcoder's process (the first job's), or null.
     QProcess* process() const;
     // The command line of the last job started, as text (logs and tests).
     const QString& lastCommandLine() const { return lastCommandLine_; }
@@ -99,6 +108,8 @@ signals:
     void jobProgressed(int row, int position);
     // The converted time of a job whose length is unknown.
     void jobClock(int row, qint64 seconds);
+    // Every time the transcoder reports for a job, in seconds converted (known length or not).
+    void jobTimed(int row, qint64 seconds);
     // `reason` is set for a failure: why, for the user.
     void jobEnded(int row, convert::Outcome outcome, const QString& reason);
     void batchEnded(bool stopped);
@@ -110,23 +121,25 @@ private:
         quint64 id = 0;
         qint32 durationSec = 0;
         QString inputPath;
+        QString outputPath;
         std::unique_ptr<transcoder::Run> run;  // null while building, and for a job that failed before its run
         progress::ProgressFeed feed;
     };
 
     void next();
     void startJob(int row);
-    void runJob(const intputrec& job);
-    void failLater(const QString& reason);
+    void runJob(Job& j, const intputrec& job);
+    void failLater(const Job& j, const QString& reason);
+    Job* jobOf(quint64 id) const;
     void onOutput(quint64 id, const QByteArray& chunk);
     void onEnded(quint64 id, const transcoder::Ending& ending);
-    void endJob(Outcome outcome, const QString& reason);
+    void endJob(quint64 id, Outcome outcome, const QString& reason);
     void endBatch(bool stopped);
-    void showProgress(int value);
+    void showProgress(int row, int value);
     void stopPreRoll();
     void release(std::unique_ptr<transcoder::Run> run);
-    // The running job stops; its run joins stopping_ until it has ended.
-    void stopRun();
+    // The job's run stops; it joins stopping_ until it has ended.
+    void stopRun(Job& j);
 
     JobSource* rows_ = nullptr;
     SettingsSource settings_;
@@ -137,10 +150,11 @@ private:
     int nextRow_ = 0;
     int progressBase_ = 0;
     int stopGraceMs_ = DefaultStopGraceMs;
+    int maxJobs_ = 1;
     quint64 nextId_ = 1;
     quint64 batchId_ = 0;
     Tally tally_;
-    std::unique_ptr<Job> current_;
+    std::vector<std::unique_ptr<Job>> jobs_;  // running or being started, in start order
     std::vector<std::unique_ptr<transcoder::Run>> stopping_;  // stopped, still ending
     QPointer<QTimer> preRoll_;
     QString lastCommandLine_;

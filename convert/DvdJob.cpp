@@ -42,7 +42,8 @@ std::optional<intputrec> DvdJob(const convert::JobSettings& settings, const TCon
     job.WorkDir = settings.workDir;
     job.InputPath = DvdReference(row, row.StartSector);
     job.DurationLimitArg = QStringLiteral(" -t ") + SecondsToHms(row.EndSecond - row.StartSecond);
-    job.OutputPath = DvdOutputPath(settings.outputFolder, caption, settings.profile.extension, command::PathTaken);
+    job.OutputPath = DvdOutputPath(settings.outputFolder, caption, settings.profile.extension,
+                                   [&settings](const QString& p) { return settings.outputTaken(p); });
     command::ApplyPieces(*pieces, job);
     job.DurationSec = sources::ParseDurationText(source.DurationText);
     return job;

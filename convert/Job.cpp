@@ -22,6 +22,11 @@ quality::Inputs JobSettings::qualityInputs() const
     return QualityInputs(profile, boxes, dvdEdition);
 }
 
+bool JobSettings::outputTaken(const QString& path) const
+{
+    return reservedOutputs.contains(path) || command::PathTaken(path);
+}
+
 std::optional<intputrec> FileJob(const JobSettings& settings, const Toriginalinfo& source, const QString& caption,
                                  QString* whyNot)
 {
@@ -38,7 +43,7 @@ std::optional<intputrec> FileJob(const JobSettings& settings, const Toriginalinf
     in.encoderPath = settings.encoderPath;
     in.workDir = settings.workDir;
     in.outputFolder = settings.outputFolder;
-    return command::BuildFileJob(in, whyNot);
+    return command::BuildFileJob(in, whyNot, [&settings](const QString& p) { return settings.outputTaken(p); });
 }
 
 } // namespace convert

@@ -10,6 +10,7 @@
 #include "profiles/Quality.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -32,8 +33,12 @@ struct JobSettings {
     QString outputFolder;    // prepared: it exists and ends in "/"
     QString encoderPath;     // register.dat
     QString workDir;         // the transcoder's working directory
+    // Outputs of the jobs still running beside this one: taken, although they may not exist yet.
+    QStringList reservedOutputs;
 
     quality::Inputs qualityInputs() const;
+    // True when an output may not take that name: something has it, or a running job will.
+    bool outputTaken(const QString& path) const;
 };
 
 quality::Inputs QualityInputs(const AppliedProfile& profile, const OptionBoxes& boxes, bool dvdEdition);

@@ -304,4 +304,12 @@ int TitleSetOfRow(const DvdList& list, int row)
     return -1;
 }
 
+Toriginalinfo RowSource(const ListedRow& row)
+{
+    Toriginalinfo source;
+    source.FrameSize = row.frameSize;
+    source.DurationText = SecondsToHms(row.seconds);
+    return source;
+}
+
 } // namespace dvd

@@ -3,6 +3,7 @@
 // from an IfoReader. Plain data and functions; the window mirrors Rows into its list view.
 #pragma once
 
+#include "core/SharedTypes.h"
 #include "dvd/IfoReader.h"
 
 #include <QList>
@@ -112,6 +113,10 @@ void Relist(IfoReader& reader, bool titleMode, DvdList& list);
 
 // The first row with the largest sector span; 0 when no row has a positive span.
 int LongestRow(const DvdList& list);
+
+// The source record of a listed row, as the size estimate and the DVD job read it: its frame
+// size and its length as "HH:MM:SS".
+Toriginalinfo RowSource(const ListedRow& row);
 
 // Check marks for `rowCount` rows from a remembered memory; rows past its end count as checked.
 QVector<bool> CheckMarksFrom(const QVector<bool>& memory, int rowCount);

@@ -183,9 +183,7 @@ void DvdController::showRows()
     QString sizeError;
     QList<QTreeWidgetItem*> items;
     for (const dvd::ListedRow& row : std::as_const(list_.Rows)) {
-        Toriginalinfo source;
-        source.FrameSize = row.frameSize;
-        source.DurationText = dvd::SecondsToHms(row.seconds);
+        const Toriginalinfo source = dvd::RowSource(row);
         ctx_.state.SourceInfos.append(source);
         QString bad;
         const std::optional<qint64> kbps = quality::TotalKbps(in, source, &bad);

@@ -6,6 +6,7 @@
 
 #include "profiles/Catalogue.h"
 #include "profiles/OptionLists.h"
+#include "profiles/ProfileChoices.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/RememberedOptions.h"
 #include "platform/ReportedWrite.h"
@@ -41,12 +42,6 @@ void applyBox(QComboBox* box, const optionlists::ListBox& l)
     box->setEnabled(l.enabled);
 }
 
-// An index outside the box's items, -1 included, leaves it without a selection.
-void selectIndex(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
-
 } // namespace
 
 ProfileController::ProfileController(MainContext& ctx) : ctx_(ctx)
@@ -80,10 +75,7 @@ void ProfileController::SelectProfile(int p)
     const bool dvd = ctx_.isDvdEdition();
     const optionlists::Applied applied{s.ProfileId, catalogue::OutputExtension(s.ProfileDisplayName), dvd};
     optionlists::Boxes boxes = readBoxes();
-    if (block.sizeLine)
-        optionlists::FillSizeList(boxes.size, *block.sizeLine, applied);
-    if (block.bitrateLine)
-        optionlists::ApplyBitrateLine(boxes, s.VideoBitrateLevels, *block.bitrateLine, applied);
+    optionlists::ApplyProfileBlock(boxes, s.VideoBitrateLevels, block, applied);
     applyBoxes(boxes);
     if (block.argumentLine)
         s.CurrentJob.ProfileArgs = *block.argumentLine;
@@ -140,14 +132,9 @@ void ProfileController::LoadProfileOptions(int n, bool dvdDefaults)
 {
     const AppState& s = ctx_.state;
     const IniFile none(QString{});
-    const remembered::Restored r = remembered::LoadProfileOptions(s.ProfileIni ? *s.ProfileIni : none, n, dvdDefaults);
-    const MainForm& f = ctx_.form;
-    if (r.size)
-        selectIndex(f.cb_size, *r.size);
-    if (r.video)
-        selectIndex(f.cb_videobitrate, *r.video);
-    if (r.audio)
-        selectIndex(f.cb_audiobitrate, *r.audio);
+    optionlists::Boxes boxes = readBoxes();
+    optionlists::SelectRestored(boxes, remembered::LoadProfileOptions(s.ProfileIni ? *s.ProfileIni : none, n, dvdDefaults));
+    applyBoxes(boxes);
 }
 
 void ProfileController::cb_sizeChange() { optionChanged(); }

@@ -2,6 +2,7 @@
 
 #include "platform/FileNames.h"
 #include "sources/Filters.h"
+#include "sources/Inputs.h"
 #include "transcoder/Run.h"
 #include "ui/base/JobSettings.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace {
 
@@ -33,119 +33,34 @@ std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& filter
     return dialog.selectedFiles();
 }
 
-// A path from the command line or a file manager, made absolute (the transcoder runs in the
-// program directory, so a relative path would name another file there). Arguments are paths:
-// only an absolute file URL, as a desktop file may pass, is read as a URL ("file:x.avi" is a
-// file of that name). The URL's bytes are decoded as a name from the system would be.
-QString absolutePath(const QString& path)
-{
-    if (path.startsWith(QLatin1String("file://"))) {
-        const QUrl url(path);
-        const QString host = url.host();
-        if (url.isValid() && url.isLocalFile() && (host.isEmpty() || host == QLatin1String("localhost"))
-            && url.path().startsWith(u'/'))
-            return filenames::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8()));
-    }
-    return filenames::absolutePath(path);
-}
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 } // namespace
 
 SourceList::SourceList(MainContext& ctx) : ctx_(ctx) {}
 
-SourceList::~SourceList()
-{
-    if (probe_)  // a probe still running is killed with its group
-        probe_->kill();
-}
-
-bool SourceList::Probe(const QString& path, sources::ProbeResult* result, QString* reason)
-{
-    sources::ProbeParser parser;
-    QEventLoop loop;
-    QTimer silence;
-    silence.setSingleShot(true);
-    silence.setInterval(ProbeSilenceLimitMs);
-    transcoder::Run run;
-    run.setChunkSize(2048);  // the probe reader's buffer
-    std::optional<transcoder::Ending> ending;
-    bool silent = false;
-
-    connect(&run, &transcoder::Run::output, &loop, [&](const QByteArray& chunk) {
-        parser.feed(chunk);
-        silence.start();
-    });
-    connect(&run, &transcoder::Run::ended, &loop, [&](const transcoder::Ending& e) {
-        ending = e;
-        probeRunning_ = false;
-        loop.quit();
-    });
-    connect(&silence, &QTimer::timeout, &loop, [&] {
-        silent = true;
-        run.kill();
-    });
-
-    probeRunning_ = true;
-    probe_ = &run;
-    run.start(ctx_.state.CurrentJob.EncoderPath, {QStringLiteral("-i"), path}, ctx_.programDir);
-    silence.start();
-    if (probeRunning_)
-        loop.exec();
-    silence.stop();
-    run.disconnect(&loop);
-    probe_ = nullptr;
-    if (!ending) {  // the loop was ended from outside: the program quits
-        aborted_ = true;
-        probeRunning_ = false;
-        return false;  // the run's end kills what is left
-    }
-    *result = parser.result();
-    if (silent) {
-        *reason = QStringLiteral("the converter engine did not answer");
-        return false;
-    }
-    // However the process ended, its end ends the probe: a report it completed is used as it
-    // stands; the reason below only serves when the report is not enough to add the file: what
-    // the exit code stands for, then the transcoder's own words when it said why.
-    const QString said = run.errorLine(path);
-    if (ending->ok())
-        *reason = QStringLiteral("the converter could not tell its bitrate") + (said.isEmpty() ? QString() : QStringLiteral(": ") + said);
-    else
-        *reason = transcoder::FailureText(*ending, said);
-    return ending->kind != transcoder::Ending::NotStarted;
-}
+SourceList::~SourceList() = default;
 
 bool SourceList::AddSourceFile(const QString& path)
 {
-    if (probeRunning_)
+    if (probe_.isRunning())
         return false;  // one probe at a time
-    if (const std::optional<QString> refused = filenames::unusableSourceReason(path)) {
-        failures_.append({path, *refused});
+    const convert::SourceProbe::Result probed = probe_.run(ctx_.state.CurrentJob.EncoderPath, path, ctx_.programDir);
+    if (probed.aborted) {
+        aborted_ = true;
         return false;
     }
-    sources::ProbeResult probe;
-    QString reason;
-    const bool ran = Probe(path, &probe, &reason);
-    if (aborted_)
-        return false;
-    const std::optional<Toriginalinfo> info = ran ? sources::CompleteProbe(path, probe) : std::nullopt;
-    if (!info) {
-        failures_.append({path, reason});
+    if (!probed.record) {
+        failures_.append({path, probed.reason});
         return false;
     }
+    const Toriginalinfo& info = *probed.record;
 
     QTreeWidget* lv = ctx_.form.lv;
-    auto* item = new QTreeWidgetItem(QStringList{sources::CaptionOf(path), info->FrameSize, info->DurationText,
+    auto* item = new QTreeWidgetItem(QStringList{sources::CaptionOf(path), info.FrameSize, info.DurationText,
                                                  QString(), QStringLiteral("Status")});
     lv->addTopLevelItem(item);
     const int row = lv->topLevelItemCount() - 1;
     ctx_.state.SourceInfos.resize(lv->topLevelItemCount());
-    ctx_.state.SourceInfos[row] = *info;
+    ctx_.state.SourceInfos[row] = info;
 
     QString error;
     if (const std::optional<QString> size = OutputSizeText(CurrentQualityInputs(ctx_), row, &error))
@@ -171,7 +86,7 @@ bool SourceList::MayAdd()
 {
     if (RefusedWhileBusy(ctx_, {Busy::Converting}))
         return false;
-    if (probeRunning_ || aborted_)
+    if (probe_.isRunning() || aborted_)
         return false;  // the add command already running finishes first
     if (!transcoder::EncoderUsable(ctx_.state.CurrentJob.EncoderPath)) {
         ctx_.prompt.error(transcoder::EncoderUnavailableText(ctx_.state.CurrentJob.EncoderPath));
@@ -195,7 +110,7 @@ void SourceList::AddSourceFiles()
         for (const QString& file : *chosen) {
             if (aborted_)
                 break;
-            AddSourceFile(absolutePath(file));
+            AddSourceFile(sources::ArgumentPath(file));
         }
     }
     SelectFirstRowIfNone();
@@ -209,32 +124,26 @@ void SourceList::AddSourceFolder()
     ctx_.dialogs->ChooseFolder(QStringLiteral("File Directory"));
     if (ctx_.state.ChosenFolder.isEmpty())
         return;
-    AddFolderEntries(absolutePath(ctx_.state.ChosenFolder));
+    AddFolderEntries(sources::ArgumentPath(ctx_.state.ChosenFolder));
     ReportFailures();
 }
 
 void SourceList::AddFolderEntries(const QString& folder)
 {
     ctx_.form.lv->show();
-    const QDir dir(folder);
-    if (!dir.isReadable()) {
-        failures_.append({folder, QStringLiteral("the folder cannot be read")});
+    const std::optional<QStringList> files =
+        sources::FolderEntries(folder, ctx_.state.SingleFormatMode, ctx_.state.EditionFilter);
+    if (!files) {
+        failures_.append({folder, sources::FolderUnreadable});
         SelectFirstRowIfNone();
         return;
     }
-    // Names that are not UTF-8 are missing from the toolkit's listing: they join at the end, to
-    // be named in the report when they look like videos.
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name | QDir::IgnoreCase)
-                              + filenames::strayEntries(folder);
-    for (const QString& name : entries) {
-        if (!sources::TakeFolderEntry(name, ctx_.state.SingleFormatMode, ctx_.state.EditionFilter))
-            continue;
+    for (const QString& file : *files) {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         if (aborted_)
             break;
-        AddSourceFile(joinPath(folder, name));
+        AddSourceFile(file);
     }
     SelectFirstRowIfNone();
 }
@@ -246,7 +155,7 @@ void SourceList::AddPaths(const QStringList& paths)
     if (ctx_.isDvdEdition()) {
         // The DVD edition lists discs: a folder (or the folder of an IFO file) is opened as a DVD.
         for (const QString& p : paths) {
-            const QFileInfo info(absolutePath(p));
+            const QFileInfo info(sources::ArgumentPath(p));
             if (filenames::hasStrayBytes(info.filePath()))
                 failures_.append({info.filePath(), filenames::NotUtf8Reason});
             else if (info.isDir())
@@ -264,7 +173,7 @@ void SourceList::AddPaths(const QStringList& paths)
     for (const QString& p : paths) {
         if (aborted_)
             break;
-        const QString path = absolutePath(p);
+        const QString path = sources::ArgumentPath(p);
         if (QFileInfo(path).isDir()) {
             AddFolderEntries(path);
         } else {

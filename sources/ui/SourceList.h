@@ -5,6 +5,7 @@
 #pragma once
 
 #include "convert/Job.h"
+#include "convert/SourceProbe.h"
 #include "profiles/Quality.h"
 #include "sources/Probe.h"
 #include "ui/base/MainContext.h"
@@ -14,10 +15,6 @@
 
 #include <functional>
 #include <optional>
-
-namespace transcoder {
-class Run;
-}
 
 class SourceList : public QObject, public SourcesPort, public convert::JobSource {
     Q_OBJECT
@@ -41,7 +38,7 @@ public:
     // with its record; false when the file was not added (the reason joins the command's report).
     bool AddSourceFile(const QString& path);
 
-    bool ProbeRunning() const { return probeRunning_; }
+    bool ProbeRunning() const { return probe_.isRunning(); }
 
     // Replaces the open dialog (tests): gets the filter in the dialog's form and whether hidden
     // files are shown; returns the chosen files, or nullopt when the dialog was cancelled.
@@ -49,7 +46,7 @@ public:
     void setOpenDialogHook(OpenDialogHook hook) { openDialogHook_ = std::move(hook); }
 
     // A probe that prints nothing more for this long is given up (the file is reported).
-    static constexpr int ProbeSilenceLimitMs = 60000;
+    static constexpr int ProbeSilenceLimitMs = convert::SourceProbe::SilenceLimitMs;
 
 private:
     struct Failure {
@@ -57,8 +54,6 @@ private:
         QString reason;
     };
 
-    // Runs the probe of one file to its end; false (with the reason) when it could not run.
-    bool Probe(const QString& path, sources::ProbeResult* result, QString* reason);
     void AddFolderEntries(const QString& folder);
     // Common start of the add commands: the guards and the transcoder's presence.
     bool MayAdd();
@@ -69,8 +64,7 @@ private:
     std::optional<QString> OutputSizeText(const quality::Inputs& in, int row, QString* error) const;
 
     MainContext& ctx_;
-    transcoder::Run* probe_ = nullptr;
-    bool probeRunning_ = false;
+    convert::SourceProbe probe_;
     bool aborted_ = false;  // the program is quitting: the running add command stops
     QList<Failure> failures_;
     OpenDialogHook openDialogHook_;

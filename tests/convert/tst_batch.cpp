@@ -1,7 +1,8 @@
 // The conversion engine without any widget (QCoreApplication, no Qt Widgets linked), driving the
 // scripted stand-in transcoder: chaining with settings read afresh for each job, a stop during
 // the second of three jobs, jobs that cannot start, a crash and exit codes told as reasons, the
-// batch ending once, DVD rows and file rows through the same port, and a pause.
+// batch ending once, DVD rows and file rows through the same port, a pause, and several jobs at
+// once (never more than asked, outputs never shared, stop and pause acting on every one).
 #include "convert/Batch.h"
 #include "convert/DvdJob.h"
 #include "tests/convert/StandInProgram.h"
@@ -361,6 +362,77 @@ private slots:
         batch.stop();
         QVERIFY(!batch.isPaused());
         QTRY_VERIFY_WITH_TIMEOUT(!standin::alive(stalled) && !standin::alive(stalledChild), 5000);
+    }
+
+    // Two at once over rows whose outputs would share a name: a third job starts only as a slot
+    // frees, the running jobs' names count as taken before their files exist, and the batch ends
+    // once, after the last job. A job that fails at once frees its slot too.
+    void severalJobsAtOnce()
+    {
+        program->jobScript(QStringLiteral("default"), QStringLiteral("sleep 150\nprogress 1 2 50\noutput\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("a.mpg"), QStringLiteral("gone.avi"),
+                               QStringLiteral("a.mov"), QStringLiteral("b.avi")});
+        QFile::remove(rows.sources[2].SourcePath);
+        convert::Batch batch;
+        batch.setMaxJobs(2);
+        Recorder rec(batch);
+        int running = 0, most = 0;
+        QMap<int, QList<qint64>> times;
+        connect(&batch, &convert::Batch::jobStarted, this, [&] { most = std::max(most, ++running); });
+        connect(&batch, &convert::Batch::jobEnded, this, [&] { --running; });
+        connect(&batch, &convert::Batch::jobTimed, this, [&](int row, qint64 s) { times[row] << s; });
+        batch.start(rows, fixedSettings());
+        QCOMPARE(rec.events, (QStringList{"start 0", "start 1"}));
+        QCOMPARE(batch.runningRows(), (QList<int>{0, 1}));
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(most, 2);
+        QCOMPARE(rec.batchEnds(), 1);
+        QCOMPARE(rec.events.last(), QStringLiteral("batch completed"));
+        QCOMPARE(rec.events.filter(QStringLiteral(" finished")).size(), 4);
+        QCOMPARE(rec.events.filter(QStringLiteral("end 2 failed")).size(), 1);
+        QStringList outputs;
+        for (const standin::Call& c : program->calls())
+            outputs << QFileInfo(c.args.last()).fileName();
+        outputs.sort();
+        QCOMPARE(outputs, (QStringList{"a.wmv", "a_1.wmv", "a_2.wmv", "b.wmv"}));
+        QCOMPARE(times[4], (QList<qint64>{1, 2}));
+        QCOMPARE(batch.tally().finished, 4);
+        QCOMPARE(batch.tally().failed, 1);
+    }
+
+    // A stop or a pause acts on every running job: each transcoder and the ffmpeg it started are
+    // held, then ended; each job ends as stopped and nothing more starts.
+    void stopAndPauseReachEveryRunningJob()
+    {
+        program->jobScript(QStringLiteral("default"), QStringLiteral("child\nprogress 1 1 0\nstall\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi"),
+                               QStringLiteral("d.avi")});
+        convert::Batch batch;
+        batch.setMaxJobs(3);
+        Recorder rec(batch);
+        batch.start(rows, fixedSettings());
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 3, 10000);
+        QTRY_VERIFY(rec.positions[0].contains(1000) && rec.positions[2].contains(1000));
+        QList<qint64> pids = program->children();
+        for (const standin::Call& c : program->calls())
+            pids << c.pid;
+        QCOMPARE(pids.size(), 6);
+        batch.pause();
+        for (const qint64 pid : pids)
+            QTRY_COMPARE(processState(pid), QByteArray("T"));
+        batch.resume();
+        for (const qint64 pid : pids)
+            QTRY_VERIFY(processState(pid) != QByteArray("T"));
+        batch.stop();
+        QVERIFY(!batch.isRunning());
+        QCOMPARE(rec.events, (QStringList{"start 0", "start 1", "start 2", "end 0 stopped", "end 1 stopped",
+                                          "end 2 stopped", "batch stopped"}));
+        for (const qint64 pid : pids)
+            QTRY_VERIFY_WITH_TIMEOUT(!standin::alive(pid), 5000);
+        QTest::qWait(100);
+        QCOMPARE(program->calls().size(), 3);
+        QCOMPARE(batch.tally().stopped, 3);
+        QCOMPARE(batch.currentRow(), -1);
     }
 };
 

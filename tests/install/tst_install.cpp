@@ -41,6 +41,7 @@ private slots:
     void initTestCase();
     void programDirectory();
     void desktopEntries();
+    void commandLineFromPath();
     void launchersStartTheirEdition_data();
     void launchersStartTheirEdition();
 
@@ -91,6 +92,21 @@ void TestInstall::desktopEntries()
         QVERIFY2(QFileInfo(prefix_.path() + "/bin/" + launcher).isExecutable(), qPrintable(entry));
         QVERIFY(text.contains("Categories=AudioVideo;Video;AudioVideoEditing;"));
     }
+}
+
+// videoconverter-cli by name through PATH: it finds its program directory through the link
+// (its profiles answer) and its manual page is installed.
+void TestInstall::commandLineFromPath()
+{
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", prefix_.path() + "/bin:" + env.value("PATH"));
+    cli.setProcessEnvironment(env);
+    cli.start("bash", {"-c", "videoconverter-cli --list-profiles"});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    QVERIFY(cli.readAllStandardOutput().contains("AVI-DivX Movie(*.avi)"));
+    QVERIFY(QFile::exists(prefix_.path() + "/share/man/man1/videoconverter-cli.1"));
 }
 
 void TestInstall::launchersStartTheirEdition_data()

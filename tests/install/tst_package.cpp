@@ -39,6 +39,8 @@ void TestPackage::debianPackage()
 
     const QString contents = runTool("dpkg-deb", {"-c", deb});
     for (const char* file : {"./usr/bin/avi-converter", "./usr/lib/videoconverter/Video Converter",
+                             "./usr/bin/videoconverter-cli -> ../lib/videoconverter/videoconverter-cli",
+                             "./usr/lib/videoconverter/videoconverter-cli", "./usr/share/man/man1/videoconverter-cli.1",
                              "./usr/lib/videoconverter/DVD Ripper", "./usr/share/applications/videoconverter-dvd-ripper.desktop",
                              "./usr/share/icons/hicolor/48x48/apps/videoconverter.png"})
         QVERIFY2(contents.contains(file), file);

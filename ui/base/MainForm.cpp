@@ -1,5 +1,6 @@
 #include "ui/base/MainForm.h"
 
+#include "profiles/OptionLists.h"
 #include "profiles/PickerLayout.h"
 #include "ui/base/Elide.h"
 #include "ui/base/NamedWidget.h"
@@ -76,8 +77,7 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QRect& place)
 
 void addQualityItems(QComboBox* box)
 {
-    box->addItems({QStringLiteral("Higher Quality"), QStringLiteral("High Quality"), QStringLiteral("Normal"),
-                   QStringLiteral("Low Quality"), QStringLiteral("Lower Quality")});
+    box->addItems(optionlists::QualityItems());
 }
 
 } // namespace

@@ -1,0 +1,183 @@
+// The command line's own logic without a transcoder: the options read from the arguments (and
+// their usage errors), a profile and a box item named by text or number, the first start's
+// choices the window would make, and the shell quoting of --dry-run taken back by a real sh.
+#include "cli/Choices.h"
+#include "cli/Options.h"
+#include "cli/ShellQuote.h"
+#include "tests/support/CoreTestMain.h"
+
+#include <QProcess>
+
+namespace {
+
+const QString ProfileFile = QStringLiteral(VC_PROGRAM_DIR "/profiles.pop");
+
+} // namespace
+
+class TestCliLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");  // a part of the usage error; empty when valid
+        QTest::addColumn<QString>("read");   // what was read, when valid
+
+        QTest::newRow("files in order") << QStringList{"b.avi", "-", "a dir"} << "" << "jobs=1 inputs=b.avi|-|a dir";
+        QTest::newRow("values both ways") << QStringList{"--profile=7", "--size", "2", "-o", "out", "-j", "3", "x"} << ""
+                                          << "profile=7 size=2 output=out jobs=3 inputs=x";
+        QTest::newRow("after --, options are names") << QStringList{"--", "--json", "-o"} << "" << "jobs=1 inputs=--json|-o";
+        QTest::newRow("dvd with its options") << QStringList{"--dvd", "/m", "--chapters", "--titles", "3,1,3", "--audio", "0x81"}
+                                              << "" << "dvd=/m chapters titles=3,1 audio=0x81 jobs=1";
+        QTest::newRow("NUL-ended dry run") << QStringList{"--dry-run", "-0", "a"} << "" << "dry null jobs=1 inputs=a";
+        QTest::newRow("list profiles needs no input") << QStringList{"--list-profiles", "--json"} << "" << "list json jobs=1";
+        QTest::newRow("unknown option") << QStringList{"--fast", "a.avi"} << "unknown option \"--fast\"" << "";
+        QTest::newRow("value missing") << QStringList{"a.avi", "--profile"} << "--profile needs a value" << "";
+        QTest::newRow("no inputs") << QStringList{"--profile", "7"} << "no inputs" << "";
+        QTest::newRow("jobs zero") << QStringList{"-j", "0", "a"} << "from 1 to 64" << "";
+        QTest::newRow("jobs text") << QStringList{"--jobs=two", "a"} << "from 1 to 64" << "";
+        QTest::newRow("titles malformed") << QStringList{"--dvd", "/m", "--titles", "1,x"} << "--titles takes" << "";
+        QTest::newRow("titles zero") << QStringList{"--dvd", "/m", "--titles", "0"} << "--titles takes" << "";
+        QTest::newRow("dvd option without dvd") << QStringList{"--audio", "0x80", "a.avi"} << "--audio goes with --dvd" << "";
+        QTest::newRow("dvd and files") << QStringList{"--dvd", "/m", "a.avi"} << "--dvd converts" << "";
+        QTest::newRow("empty output folder") << QStringList{"-o", "", "a"} << "-o needs a folder" << "";
+    }
+
+    void options()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        QFETCH(QString, read);
+        QString why;
+        const std::optional<cli::Options> o = cli::ParseOptions(args, &why);
+        if (!error.isEmpty()) {
+            QVERIFY(!o);
+            QVERIFY2(why.contains(error), qPrintable(why));
+            return;
+        }
+        QVERIFY2(o, qPrintable(why));
+        QStringList seen;
+        if (o->listProfiles)
+            seen << "list";
+        if (o->json)
+            seen << "json";
+        if (o->dryRun)
+            seen << "dry";
+        if (o->nullEnded)
+            seen << "null";
+        if (o->profile)
+            seen << "profile=" + *o->profile;
+        if (o->size)
+            seen << "size=" + *o->size;
+        if (o->outputFolder)
+            seen << "output=" + *o->outputFolder;
+        if (o->dvdFolder)
+            seen << "dvd=" + *o->dvdFolder;
+        if (o->chapters)
+            seen << "chapters";
+        if (o->titles) {
+            QStringList t;
+            for (int n : *o->titles)
+                t << QString::number(n);
+            seen << "titles=" + t.join(u',');
+        }
+        if (o->audioStream)
+            seen << "audio=" + *o->audioStream;
+        seen << "jobs=" + QString::number(o->jobs);
+        if (!o->inputs.isEmpty())
+            seen << "inputs=" + o->inputs.join(u'|');
+        QCOMPARE(seen.join(u' '), read);
+    }
+
+    void profilesByNumberOrName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("profile");   // 0: refused
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("number") << "7" << 7 << "";
+        QTest::newRow("whole name, any case") << "avi-divx movie(*.avi)" << 2 << "";
+        QTest::newRow("part of one name") << "layer-3audio" << 17 << "";
+        QTest::newRow("unnamed number") << "26" << 0 << "there is no profile 26";
+        QTest::newRow("outside the catalogue") << "0" << 0 << "numbered 1 to 132";
+        QTest::newRow("several names") << "avi" << 0 << "2 \"AVI-DivX Movie(*.avi)\"";
+        QTest::newRow("no name") << "betamax" << 0 << "no profile is named \"betamax\"";
+    }
+
+    void profilesByNumberOrName()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, profile);
+        QFETCH(QString, error);
+        QString why;
+        const std::optional<int> p = cli::ResolveProfile(text, &why);
+        QCOMPARE(p.value_or(0), profile);
+        QVERIFY2(why.contains(error), qPrintable(why));
+    }
+
+    // Items by text or index over a first start's boxes; a box the profile disables takes no
+    // value, and a refusal lists what is valid.
+    void itemsOfTheBoxes_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<QString>("expected");  // "size index/audio index", or a part of the error
+
+        QTest::newRow("defaults") << 2 << "" << "" << "4/5";
+        QTest::newRow("by text, any case") << 2 << "352X288" << "normal" << "1/2";
+        QTest::newRow("by index") << 2 << "7" << "0" << "7/0";
+        QTest::newRow("index past the end") << 2 << "8" << "" << "give one of 0 \"320x240\"";
+        QTest::newRow("unknown text") << 2 << "huge" << "" << "no size item \"huge\"";
+        QTest::newRow("audio profile: no size box") << 17 << "0" << "" << "no choice of size";
+    }
+
+    void itemsOfTheBoxes()
+    {
+        QFETCH(int, profile);
+        QFETCH(QString, size);
+        QFETCH(QString, audio);
+        QFETCH(QString, expected);
+        QString why;
+        std::optional<optionlists::ProfileChoices> c = optionlists::FirstStartChoices(ProfileFile, profile, false, &why);
+        QVERIFY2(c, qPrintable(why));
+        cli::ItemTexts items;
+        if (!size.isEmpty())
+            items.size = size;
+        if (!audio.isEmpty())
+            items.audio = audio;
+        if (cli::ApplyItems(*c, items, &why))
+            QCOMPARE(QStringLiteral("%1/%2").arg(c->boxes.size.index).arg(c->boxes.audio.index), expected);
+        else
+            QVERIFY2(why.contains(expected), qPrintable(why));
+    }
+
+    // Each word comes back from sh as it went in.
+    void shellQuotingSurvivesSh()
+    {
+        const QList<QByteArray> words{
+            "plain/path.avi", "-leading dash", "$(touch PWNED)", "`touch PWNED`", "it's \"quoted\"", "two\nlines",
+            "back\\slash", "", "tab\there", "*?[glob]", "~home", "a'b'c", "semi;colon&amp|pipe", "\xff\xfe not utf-8"};
+        QByteArray script = "printf '%s\\0'";
+        for (const QByteArray& w : words)
+            script += ' ' + cli::ShellQuote(w);
+        QTemporaryDir dir;
+        // From a file: the script's bytes reach sh as they are, not UTF-8 or not.
+        QFile file(dir.path() + QStringLiteral("/s.sh"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script + '\n');
+        file.close();
+        QProcess sh2;
+        sh2.setWorkingDirectory(dir.path());
+        sh2.start(QStringLiteral("sh"), {file.fileName()});
+        QVERIFY(sh2.waitForFinished());
+        QList<QByteArray> back = sh2.readAllStandardOutput().split('\0');
+        back.removeLast();
+        QCOMPARE(back, words);
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/PWNED")));
+        QCOMPARE(cli::ShellQuote("/a/b_c-1.avi"), QByteArray("/a/b_c-1.avi"));  // plain words stay readable
+    }
+};
+
+VC_CORE_TEST_MAIN(TestCliLogic)
+#include "tst_cli_logic.moc"
