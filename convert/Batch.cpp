@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +30,11 @@ Batch::Batch(QObject* parent) : QObject(parent)
     auto* own = new QTimer(this);
     own->setInterval(1000);
     setPreRollTimer(own);
+    spaceTimer_.setInterval(DefaultSpaceCheckMs);
+    connect(&spaceTimer_, &QTimer::timeout, this, [this] {
+        if (running_ && !paused_ && current_ && current_->run)
+            holdIfShortOfSpace();
+    });
 }
 
 Batch::~Batch()
@@ -56,11 +62,12 @@ bool Batch::start(JobSource& rows, SettingsSource settings)
     rows_ = &rows;
     settings_ = std::move(settings);
     running_ = true;
-    paused_ = nextWaits_ = preRollWaits_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = heldForSpace_ = false;
     ++batchId_;
     nextRow_ = 0;
     progressBase_ = 0;
     tally_ = Tally{};
+    spaceTimer_.start();
     next();
     return true;
 }
@@ -103,6 +110,12 @@ void Batch::runJob(const intputrec& job)
     Job& j = *current_;
     j.durationSec = job.DurationSec;
     j.inputPath = job.InputPath;
+    j.outputFolder = QFileInfo(job.OutputPath).absolutePath();
+    j.estimatedBytes = EstimatedBytes(job);
+    j.held = job;
+    if (holdIfShortOfSpace())
+        return;  // it starts on resume
+    j.held.reset();
     lastCommandLine_ = command::CommandLineText(job);
     logCommandLine(lastCommandLine_);
 
@@ -135,9 +148,15 @@ void Batch::onOutput(quint64 id, const QByteArray& chunk)
 {
     if (!current_ || current_->id != id)
         return;
+    static const QByteArray DiskFull = "No space left on device";
+    QByteArray& tail = current_->outputTail;
+    tail += chunk;
+    current_->noSpace = current_->noSpace || tail.contains(DiskFull);
+    tail = tail.right(DiskFull.size());
     const std::optional<qint64> seconds = current_->feed.feed(chunk);
     if (!seconds)
         return;
+    emit jobTime(current_->row, *seconds);
     stopPreRoll();
     preRollWaits_ = false;  // the first time came (output written before a pause)
     if (current_->durationSec > 0)
@@ -153,6 +172,9 @@ void Batch::onEnded(quint64 id, const transcoder::Ending& ending)
     QString reason;
     if (!ending.ok())
         reason = transcoder::Sentence(transcoder::FailureText(ending, current_->run->errorLine(current_->inputPath)));
+    if (!ending.ok() && current_->noSpace)
+        reason = QStringLiteral("The disk is full: %1 free in %2. %3")
+                     .arg(BytesText(FreeBytesOf(current_->outputFolder).value_or(0)), current_->outputFolder, reason);
     release(std::move(current_->run));
     endJob(ending.ok() ? Outcome::Finished : Outcome::Failed, reason);
 }
@@ -177,7 +199,8 @@ void Batch::endJob(Outcome outcome, const QString& reason)
 void Batch::endBatch(bool stopped)
 {
     running_ = false;
-    paused_ = nextWaits_ = preRollWaits_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = heldForSpace_ = false;
+    spaceTimer_.stop();
     rows_ = nullptr;
     settings_ = nullptr;
     emit batchEnded(stopped);
@@ -262,6 +285,14 @@ void Batch::resume()
     if (!paused_)
         return;
     paused_ = false;
+    if (heldForSpace_ && current_)
+        current_->spaceWaived = true;  // the user's call: this job goes on as it is
+    heldForSpace_ = false;
+    if (current_ && current_->held) {
+        const intputrec job = *current_->held;
+        runJob(job);
+        return;
+    }
     if (current_ && current_->run)
         current_->run->resume();
     if (preRollWaits_ && current_ && preRoll_)
@@ -276,13 +307,27 @@ void Batch::resume()
 void Batch::shutdown()
 {
     running_ = false;
-    paused_ = nextWaits_ = preRollWaits_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = heldForSpace_ = false;
+    spaceTimer_.stop();
     rows_ = nullptr;
     settings_ = nullptr;
     stopRun();
     current_.reset();
     stopPreRoll();
     waitForStopped();
+}
+
+bool Batch::holdIfShortOfSpace()
+{
+    if (!current_ || current_->spaceWaived || paused_)
+        return false;
+    const std::optional<QString> why = space_.shortage(current_->outputFolder, current_->estimatedBytes);
+    if (!why)
+        return false;
+    pause();
+    heldForSpace_ = true;
+    emit heldForSpace(current_->row, *why);
+    return true;
 }
 
 void Batch::preRollTick()

@@ -14,8 +14,14 @@
 // transcoder, which removes its partial output, and SIGKILL to its process group after a grace
 // period: no transcoder outlives a stop, nor the engine. A pause stops the transcoder's process
 // group where it is and holds the queue until it resumes.
+//
+// Before each job, and every few seconds while it runs, the output folder's free space is checked
+// (FreeSpace): short of it, the batch pauses and says why; the user's resume lets that job go on
+// as it is (it fails, its partial output removed, if the disk fills), and the next job is checked
+// again.
 #pragma once
 
+#include "convert/FreeSpace.h"
 #include "convert/Job.h"
 #include "convert/Progress.h"
 #include "transcoder/Run.h"
@@ -60,6 +66,10 @@ public:
     // Time a stopped transcoder gets to end itself before its group is killed.
     void setStopGraceMs(int ms) { stopGraceMs_ = ms; }
     static constexpr int DefaultStopGraceMs = 3000;
+    // The free space rule and how often it is checked while a job runs.
+    FreeSpace& freeSpace() { return space_; }
+    void setSpaceCheckMs(int ms) { spaceTimer_.setInterval(ms); }
+    static constexpr int DefaultSpaceCheckMs = 3000;
 
     // Starts a batch over the rows of `rows` from row 0 (the rows and the settings source must
     // outlive it). False, and nothing happens, while a batch runs. A batch whose rows are all
@@ -81,6 +91,8 @@ public:
 
     bool isRunning() const { return running_; }
     bool isPaused() const { return paused_; }
+    // Paused by the engine for want of free space (until resume()).
+    bool isHeldForSpace() const { return heldForSpace_; }
     // The row whose job runs or is being started; -1 between batches.
     int currentRow() const { return current_ ? current_->row : -1; }
     int progressBase() const { return progressBase_; }
@@ -99,6 +111,10 @@ signals:
     void jobProgressed(int row, int position);
     // The converted time of a job whose length is unknown.
     void jobClock(int row, qint64 seconds);
+    // Every converted time the transcoder reports, for estimates.
+    void jobTime(int row, qint64 seconds);
+    // The batch paused by itself: the output folder is short of free space (`why`, for the user).
+    void heldForSpace(int row, const QString& why);
     // `reason` is set for a failure: why, for the user.
     void jobEnded(int row, convert::Outcome outcome, const QString& reason);
     void batchEnded(bool stopped);
@@ -112,6 +128,12 @@ private:
         QString inputPath;
         std::unique_ptr<transcoder::Run> run;  // null while building, and for a job that failed before its run
         progress::ProgressFeed feed;
+        QString outputFolder;
+        qint64 estimatedBytes = 0;
+        bool noSpace = false;          // the transcoder said the disk is full
+        QByteArray outputTail;         // the end of its output so far, for a phrase cut between chunks
+        std::optional<intputrec> held; // built, waiting for free space
+        bool spaceWaived = false;      // the user resumed it short of space
     };
 
     void next();
@@ -124,6 +146,8 @@ private:
     void endBatch(bool stopped);
     void showProgress(int value);
     void stopPreRoll();
+    // Pauses for want of space when the running (or held) job is short of it; true when it did.
+    bool holdIfShortOfSpace();
     void release(std::unique_ptr<transcoder::Run> run);
     // The running job stops; its run joins stopping_ until it has ended.
     void stopRun();
@@ -144,6 +168,9 @@ private:
     std::vector<std::unique_ptr<transcoder::Run>> stopping_;  // stopped, still ending
     QPointer<QTimer> preRoll_;
     QString lastCommandLine_;
+    FreeSpace space_;
+    QTimer spaceTimer_;
+    bool heldForSpace_ = false;
 };
 
 } // namespace convert

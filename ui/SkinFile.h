@@ -30,6 +30,7 @@ struct ObjectDef {
     int line = 0;  // where the object is defined, for messages
 
     std::array<QImage, 4> pictures;  // button: by ButtonState
+    std::array<QImage, 4> toggledPictures;  // button: its second state's, by ButtonState (or `pictures`)
     QImage track, thumb, thumbHover; // slider
     QString text;                    // text: initial text
     QString fontFamily = QStringLiteral("DejaVu Sans");

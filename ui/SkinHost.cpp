@@ -49,10 +49,18 @@ public:
     }
     void setPosition(int position) override { position_ = std::clamp(position, 0, 10000); }
     int position() const override { return position_; }
+    void setToggled(bool toggled) override
+    {
+        if (toggled_ == toggled)
+            return;
+        toggled_ = toggled;
+        redraw();
+    }
 
     QString text_;
     int position_ = 0;
     bool enabled_ = true;
+    bool toggled_ = false;
 
 private:
     SkinHost& host_;
@@ -220,6 +228,12 @@ bool SkinHost::isObjectEnabled(const QString& name) const
     return h && h->enabled_;
 }
 
+bool SkinHost::isObjectToggled(const QString& name) const
+{
+    const Handle* h = handle(name);
+    return h && h->toggled_;
+}
+
 void SkinHost::trackSlider()
 {
     trackRequested_ = true;
@@ -284,7 +298,7 @@ void SkinHost::paintEvent(QPaintEvent* event)
                 state = skin::Pressed;
             else if (i == hovered_ && pressed_ < 0)
                 state = skin::Hover;
-            p.drawImage(o.rect.topLeft(), o.pictures[state]);
+            p.drawImage(o.rect.topLeft(), (h->toggled_ ? o.toggledPictures : o.pictures)[state]);
             break;
         }
         case ObjectType::Text: {

@@ -1,5 +1,7 @@
 #include "convert/ui/ConversionController.h"
 
+#include "convert/ui/FailedRows.h"
+#include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
 #include "ui/base/JobSettings.h"
 
@@ -13,10 +15,13 @@ ConversionController::ConversionController(MainContext& ctx) : ctx_(ctx)
     connect(&batch_, &convert::Batch::jobStarted, this, &ConversionController::onJobStarted);
     connect(&batch_, &convert::Batch::jobProgressed, this, &ConversionController::ShowProgress);
     connect(&batch_, &convert::Batch::jobClock, this, [this](int row, qint64 seconds) {
-        setRowStatus(row, StatusConverting + u' ' + progress::ClockText(seconds));
+        showRunning(row, StatusConverting + u' ' + progress::ClockText(seconds));
     });
     connect(&batch_, &convert::Batch::jobEnded, this, &ConversionController::onJobEnded);
     connect(&batch_, &convert::Batch::batchEnded, this, &ConversionController::onBatchEnded);
+    connect(&batch_, &convert::Batch::heldForSpace, this, &ConversionController::onHeldForSpace);
+    if (ctx_.form.lv)
+        ctx_.form.lv->setItemDelegate(new FailedRows(ctx_.form.lv));
 }
 
 ConversionController::~ConversionController()
@@ -39,6 +44,77 @@ void ConversionController::setRowStatus(int row, const QString& text, const QStr
         item->setToolTip(lvcol::Status, tooltip);
 }
 
+void ConversionController::showRunning(int row, const QString& text)
+{
+    runningText_ = text;
+    if (!batch_.isPaused()) {
+        setRowStatus(row, text);
+        return;
+    }
+    // "Paused 45.00%", "Paused 00:01:10": the progress stays in sight.
+    QString kept = text;
+    if (kept.startsWith(StatusConverting))
+        kept.remove(0, StatusConverting.size());
+    kept = kept.trimmed();
+    setRowStatus(row, kept.isEmpty() ? StatusPaused : StatusPaused + u' ' + kept);
+}
+
+void ConversionController::markFailed(int row, bool failed, const QString& reason)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(row);
+    item->setData(0, FailedRows::FailedRole, failed ? QVariant(true) : QVariant());
+    for (int c = 0; c < ctx_.form.lv->columnCount(); ++c) {
+        item->setData(c, Qt::AccessibleDescriptionRole, failed ? QVariant(StatusFailed + QStringLiteral(": ") + reason) : QVariant());
+        if (c != lvcol::Status)  // the Status column's tooltip is set with its text
+            item->setToolTip(c, failed ? reason : QString());
+    }
+}
+
+void ConversionController::TogglePauseConversion()
+{
+    if (!ctx_.state.IsConverting || !batch_.isRunning())
+        return;
+    if (batch_.isPaused()) {
+        batch_.resume();
+        if (ctx_.hints)
+            ctx_.hints->ShowStatus(QString());  // a hold's reason no longer stands
+    } else {
+        batch_.pause();
+    }
+    showPaused(batch_.isPaused());
+}
+
+void ConversionController::showPaused(bool paused)
+{
+    ctx_.state.ConversionPaused = paused;
+    if (ctx_.PauseObject)
+        ctx_.PauseObject->setToggled(paused);
+    if (!paused && heldBarValue_ >= 0) {
+        ctx_.form.ProgressBar1->setValue(heldBarValue_);
+        heldBarValue_ = -1;
+    }
+    const int row = batch_.currentRow();
+    if (row >= 0 && !runningText_.isNull())
+        showRunning(row, runningText_);
+    else if (row >= 0 && paused)
+        setRowStatus(row, StatusPaused);
+}
+
+void ConversionController::onHeldForSpace(int row, const QString& why)
+{
+    Q_UNUSED(row);
+    showPaused(true);
+    if (ctx_.hints)
+        ctx_.hints->ShowStatus(QStringLiteral("Paused: %1. Free some space, then click Resume.").arg(why));
+}
+
+QString ConversionController::SummaryText(const convert::Tally& tally)
+{
+    return QStringLiteral("%1 converted, %2 failed, %3 stopped").arg(tally.finished).arg(tally.failed).arg(tally.stopped);
+}
+
 void ConversionController::StartConversion()
 {
     AppState& s = ctx_.state;
@@ -59,6 +135,10 @@ void ConversionController::StartConversion()
     s.CurrentJobIndex = 0;
     ctx_.form.ProgressBar1->show();
     s.IsConverting = true;
+    heldBarValue_ = -1;
+    runningText_ = QString();
+    if (ctx_.hints)
+        ctx_.hints->ShowStatus(QString());  // the last batch's sum goes
     batch_.start(*rows, [this](QString* whyNot) { return CurrentJobSettings(ctx_, whyNot); });
 }
 
@@ -68,15 +148,20 @@ void ConversionController::onJobStarted(int row, const intputrec& job)
     s.CurrentJobIndex = row;
     s.CurrentJob = job;
     s.EncoderProcessHandle = batch_.process();
-    // A new run of the row: the tooltip of an earlier failure goes.
+    // A new run of the row: the tooltip and colour of an earlier failure go.
+    markFailed(row, false);
     if (row < rowCount())
-        setRowStatus(row, job.DurationSec <= 0 ? StatusConverting : ctx_.form.lv->topLevelItem(row)->text(lvcol::Status));
+        showRunning(row, job.DurationSec <= 0 ? StatusConverting : ctx_.form.lv->topLevelItem(row)->text(lvcol::Status));
 }
 
 void ConversionController::ShowProgress(int row, int value)
 {
-    ctx_.form.ProgressBar1->setValue(value);
-    setRowStatus(row, progress::ProgressText(value));
+    // While paused the bar holds still (a line the transcoder wrote just before counts later).
+    if (batch_.isPaused())
+        heldBarValue_ = value;
+    else
+        ctx_.form.ProgressBar1->setValue(value);
+    showRunning(row, progress::ProgressText(value));
 }
 
 void ConversionController::onJobEnded(int row, convert::Outcome outcome, const QString& reason)
@@ -85,10 +170,14 @@ void ConversionController::onJobEnded(int row, convert::Outcome outcome, const Q
     s.EncoderProcessHandle = nullptr;
     switch (outcome) {
     case convert::Outcome::Finished: setRowStatus(row, StatusFinish); break;
-    case convert::Outcome::Failed: setRowStatus(row, StatusFailed, reason); break;
+    case convert::Outcome::Failed:
+        setRowStatus(row, StatusFailed, reason);
+        markFailed(row, true, reason);
+        break;
     case convert::Outcome::Stopped: setRowStatus(row, StatusStop); break;
     }
     s.CurrentJobIndex = row + 1;
+    runningText_ = QString();
 }
 
 void ConversionController::onBatchEnded(bool stopped)
@@ -96,7 +185,13 @@ void ConversionController::onBatchEnded(bool stopped)
     AppState& s = ctx_.state;
     s.EncoderProcessHandle = nullptr;
     s.IsConverting = false;
+    showPaused(false);
     ctx_.form.ProgressBar1->hide();
+    const QString sum = SummaryText(batch_.tally());
+    if (ctx_.hints)
+        ctx_.hints->ShowStatus(sum);
+    if (ctx_.form.window && !ctx_.form.window->isActiveWindow())
+        shell::notify(paths::exeBaseName(s.ExeFileName), sum);
     if (stopped) {
         s.CurrentJobIndex = rowCount() + 1;
         return;
@@ -127,6 +222,7 @@ void ConversionController::StopConversion()
 void ConversionController::Shutdown()
 {
     batch_.shutdown();
+    ctx_.state.ConversionPaused = false;
     ctx_.state.EncoderProcessHandle = nullptr;
     ctx_.state.IsConverting = false;
 }
