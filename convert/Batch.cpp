@@ -172,7 +172,10 @@ void Batch::onEnded(quint64 id, const transcoder::Ending& ending)
     QString reason;
     if (!ending.ok())
         reason = transcoder::Sentence(transcoder::FailureText(ending, current_->run->errorLine(current_->inputPath)));
-    if (!ending.ok() && current_->noSpace)
+    // Said by the transcoder, or the job went on short of space at the user's word.
+    const bool noSpace = current_->noSpace
+                         || (current_->spaceWaived && space_.shortage(current_->outputFolder, current_->estimatedBytes));
+    if (!ending.ok() && noSpace)
         reason = QStringLiteral("The disk is full: %1 free in %2. %3")
                      .arg(BytesText(FreeBytesOf(current_->outputFolder).value_or(0)), current_->outputFolder, reason);
     release(std::move(current_->run));

@@ -96,10 +96,17 @@ void ConversionController::showPaused(bool paused)
         heldBarValue_ = -1;
     }
     const int row = batch_.currentRow();
-    if (row >= 0 && !runningText_.isNull())
+    if (row < 0 || row >= rowCount())
+        return;
+    if (!runningText_.isNull()) {
         showRunning(row, runningText_);
-    else if (row >= 0 && paused)
+    } else if (paused) {  // held before its job started: its text comes back on resume
+        textBeforeHold_ = ctx_.form.lv->topLevelItem(row)->text(lvcol::Status);
         setRowStatus(row, StatusPaused);
+    } else if (!textBeforeHold_.isNull()) {
+        setRowStatus(row, textBeforeHold_);
+        textBeforeHold_ = QString();
+    }
 }
 
 void ConversionController::onHeldForSpace(int row, const QString& why)
@@ -136,7 +143,7 @@ void ConversionController::StartConversion()
     ctx_.form.ProgressBar1->show();
     s.IsConverting = true;
     heldBarValue_ = -1;
-    runningText_ = QString();
+    runningText_ = textBeforeHold_ = QString();
     if (ctx_.hints)
         ctx_.hints->ShowStatus(QString());  // the last batch's sum goes
     batch_.start(*rows, [this](QString* whyNot) { return CurrentJobSettings(ctx_, whyNot); });

@@ -66,4 +66,5 @@ private:
     convert::Batch batch_;
     QString runningText_;   // the running row's last progress text
     int heldBarValue_ = -1; // a bar position reported while paused, shown on resume
+    QString textBeforeHold_; // the Status of a row held before its job started
 };

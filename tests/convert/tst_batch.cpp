@@ -4,6 +4,7 @@
 // batch ending once, DVD rows and file rows through the same port, and a pause.
 #include "convert/Batch.h"
 #include "convert/DvdJob.h"
+#include "convert/FreeSpace.h"
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/CoreTestMain.h"
 
@@ -316,6 +317,141 @@ private slots:
         QCOMPARE(none.events, QStringList{"batch completed"});
         QVERIFY(!batch.isRunning());
         QCOMPARE(program->calls().size(), 2);
+    }
+
+    // What a job needs free: 1 GiB, or twice its estimated size (bitrates over its length) when
+    // that is more; a job of unknown size needs the minimum.
+    void freeSpaceRule_data()
+    {
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<qint64>("estimate");
+        QTest::addColumn<qint64>("needed");
+        const qint64 GiB = qint64(1) << 30;
+        QTest::newRow("small job: the minimum") << " -r 25 -b 800000 " << " -ab 128000" << 60 << qint64(6960000) << GiB;
+        // 8 Mbit/s + 192 kbit/s for two hours: 7.4 GB, twice that needed.
+        QTest::newRow("long job: twice its size") << " -r 25 -b 8000000 " << " -ab 192000" << 7200 << qint64(7372800000)
+                                                  << qint64(14745600000);
+        QTest::newRow("fixed target: no bitrate") << "" << "" << 7200 << qint64(0) << GiB;
+        QTest::newRow("unknown length") << " -b 8000000 " << " -ab 192000" << 0 << qint64(0) << GiB;
+        QTest::newRow("audio only") << "" << " -ab 128000" << 600 << qint64(9600000) << GiB;
+    }
+
+    void freeSpaceRule()
+    {
+        QFETCH(QString, video);
+        QFETCH(QString, audio);
+        QFETCH(int, seconds);
+        QFETCH(qint64, estimate);
+        QFETCH(qint64, needed);
+        intputrec job;
+        job.VideoRateArg = video;
+        job.AudioRateArg = audio;
+        job.DurationSec = seconds;
+        QCOMPARE(convert::EstimatedBytes(job), estimate);
+        convert::FreeSpace space;
+        QCOMPARE(space.needed(estimate), needed);
+        QCOMPARE(space.minimum(), convert::FreeSpace::DefaultMinimum);
+        space.setReader([&](const QString&) { return std::optional<qint64>(needed); });
+        QVERIFY(!space.shortage(QStringLiteral("/out"), estimate));
+        space.setReader([&](const QString&) { return std::optional<qint64>(needed - 1); });
+        QVERIFY(space.shortage(QStringLiteral("/out"), estimate).value_or(QString()).contains(QLatin1String("/out")));
+        space.setReader([](const QString&) { return std::optional<qint64>(); });  // unreadable: no hold
+        QVERIFY(!space.shortage(QStringLiteral("/out"), estimate));
+    }
+
+    void bytesText()
+    {
+        QCOMPARE(convert::BytesText(0), QStringLiteral("0 B"));
+        QCOMPARE(convert::BytesText(1023), QStringLiteral("1023 B"));
+        QCOMPARE(convert::BytesText(18 * 1024 * 1024 + 300 * 1024), QStringLiteral("18.3 MiB"));
+        QCOMPARE(convert::BytesText(qint64(1) << 30), QStringLiteral("1.0 GiB"));
+        QCOMPARE(convert::BytesText(qint64(500) << 30), QStringLiteral("500 GiB"));
+        QVERIFY(convert::FreeBytesOf(out).value_or(0) > 0);  // statvfs on a real folder
+        QVERIFY(!convert::FreeBytesOf(out + QStringLiteral("/missing")));
+    }
+
+    // Short of space before a job: the batch holds before starting the transcoder; the user's
+    // resume starts it all the same, and the next job is checked again. Short while a job runs:
+    // the transcoder is stopped where it is until the resume.
+    void holdsForWantOfSpace()
+    {
+        program->jobScript(QStringLiteral("b.avi"), QStringLiteral("child\nprogress 1 8 100\noutput\n"));
+        program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 0\noutput\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        qint64 free = 100 << 20;
+        QStringList folders;
+        convert::Batch batch;
+        batch.freeSpace().setReader([&](const QString& folder) {
+            folders << folder;
+            return std::optional<qint64>(free);
+        });
+        batch.setSpaceCheckMs(50);
+        Recorder rec(batch);
+        QStringList holds;
+        connect(&batch, &convert::Batch::heldForSpace, this, [&](int row, const QString& why) {
+            holds << QStringLiteral("%1 %2").arg(row).arg(why);
+        });
+        batch.start(rows, fixedSettings());
+        QVERIFY(batch.isPaused() && batch.isHeldForSpace());
+        QCOMPARE(holds, QStringList{QStringLiteral("0 Only 100 MiB free in %1, 1.0 GiB needed").arg(out)});
+        QCOMPARE(folders.first(), out);
+        QTest::qWait(200);
+        QVERIFY(rec.events.isEmpty());
+        QCOMPARE(program->calls().size(), 0);  // nothing started, nothing written
+
+        batch.resume();  // the user's call, space or not
+        QVERIFY(!batch.isHeldForSpace());
+        QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 2, 10000);  // the next job is checked again
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished"}));
+        QVERIFY(holds[1].startsWith(QLatin1String("1 ")));
+
+        // Room again: b.avi runs, until the disk fills meanwhile.
+        free = qint64(2) << 30;
+        batch.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
+        QTRY_VERIFY(!rec.positions[1].isEmpty());
+        free = 10 << 20;
+        QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 3, 5000);
+        QVERIFY(batch.isPaused());
+        const qint64 pid = program->calls().at(1).pid;
+        QTRY_COMPARE(processState(pid), QByteArray("T"));
+        QTRY_COMPARE(processState(program->children().at(0)), QByteArray("T"));
+        free = qint64(2) << 30;
+        batch.resume();
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "start 1", "end 1 finished", "start 2",
+                                          "end 2 finished", "batch completed"}));
+        QCOMPARE(holds.size(), 3);
+
+        // A stop while a job waits for space ends it as stopped, without a transcoder.
+        free = 0;
+        program->clearCalls();
+        Recorder again(batch);
+        batch.start(rows, fixedSettings());
+        QVERIFY(batch.isHeldForSpace());
+        batch.stop();
+        QCOMPARE(again.events, (QStringList{"end 0 stopped", "batch stopped"}));
+        QVERIFY(!batch.isPaused() && !batch.isHeldForSpace());
+        QTest::qWait(100);
+        QCOMPARE(program->calls().size(), 0);
+    }
+
+    // A transcoder that reports a full disk fails with that said first.
+    void aFullDiskIsTheReason()
+    {
+        program->jobScript(QStringLiteral("default"),
+                           QStringLiteral("progress 1 2 0\nsay av_interleaved_write_frame(): No space left \nsay on device\\r\\n\n"
+                                          "say Conversion failed!\\r\\n\nexit 1\n"));
+        FileRows rows = files({QStringLiteral("a.avi")});
+        convert::Batch batch;
+        Recorder rec(batch);
+        batch.start(rows, fixedSettings());
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 failed", "batch completed"}));
+        QVERIFY2(rec.reasons[0].startsWith(QStringLiteral("The disk is full: ")), qPrintable(rec.reasons[0]));
+        QVERIFY(rec.reasons[0].contains(QStringLiteral(" free in ") + out + QStringLiteral(". The conversion failed")));
     }
 
     // A pause stops the transcoder with the ffmpeg it started, where they are, and holds the
