@@ -3,6 +3,7 @@
 #include "convert/ui/FailedRows.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
+#include "sources/Probe.h"
 #include "ui/base/JobSettings.h"
 
 #include <QProgressBar>
@@ -20,6 +21,13 @@ ConversionController::ConversionController(MainContext& ctx) : ctx_(ctx)
     connect(&batch_, &convert::Batch::jobEnded, this, &ConversionController::onJobEnded);
     connect(&batch_, &convert::Batch::batchEnded, this, &ConversionController::onBatchEnded);
     connect(&batch_, &convert::Batch::heldForSpace, this, &ConversionController::onHeldForSpace);
+    connect(&batch_, &convert::Batch::jobTime, this, [this](int row, qint64 seconds) {
+        if (jobOf(row) >= 0)
+            estimate_.progress(jobOf(row), double(seconds), clock_.elapsed());
+    });
+    clock_.start();
+    remainingTimer_.setInterval(1000);
+    connect(&remainingTimer_, &QTimer::timeout, this, &ConversionController::showRemaining);
     if (ctx_.form.lv)
         ctx_.form.lv->setItemDelegate(new FailedRows(ctx_.form.lv));
 }
@@ -84,11 +92,17 @@ void ConversionController::TogglePauseConversion()
         batch_.pause();
     }
     showPaused(batch_.isPaused());
+    showRemaining();
 }
 
 void ConversionController::showPaused(bool paused)
 {
     ctx_.state.ConversionPaused = paused;
+    // Paused time does not count in the remaining time.
+    if (paused && !estimate_.isPaused())
+        estimate_.pause(clock_.elapsed());
+    else if (!paused && estimate_.isPaused())
+        estimate_.resume(clock_.elapsed());
     if (ctx_.PauseObject)
         ctx_.PauseObject->setToggled(paused);
     if (!paused && heldBarValue_ >= 0) {
@@ -122,6 +136,18 @@ QString ConversionController::SummaryText(const convert::Tally& tally)
     return QStringLiteral("%1 converted, %2 failed, %3 stopped").arg(tally.finished).arg(tally.failed).arg(tally.stopped);
 }
 
+int ConversionController::jobOf(int row) const
+{
+    return row >= 0 && row < int(jobOfRow_.size()) ? jobOfRow_[size_t(row)] : -1;
+}
+
+void ConversionController::showRemaining()
+{
+    const qint64 now = clock_.elapsed();
+    ctx_.form.ProgressBar1->setFormat(
+        convert::RemainingText(estimate_.remainingSec(now), estimate_.endedCount() + 1, estimate_.total()));
+}
+
 void ConversionController::StartConversion()
 {
     AppState& s = ctx_.state;
@@ -144,6 +170,19 @@ void ConversionController::StartConversion()
     s.IsConverting = true;
     heldBarValue_ = -1;
     runningText_ = textBeforeHold_ = QString();
+    // The rows this batch will convert, with their lengths, for the remaining time.
+    std::vector<qint64> lengths;
+    jobOfRow_.assign(size_t(rowCount()), -1);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!rows->wanted(row))
+            continue;
+        jobOfRow_[size_t(row)] = int(lengths.size());
+        lengths.push_back(row < s.SourceInfos.size() ? std::max(0, sources::ParseDurationText(s.SourceInfos[row].DurationText)) : 0);
+    }
+    estimate_.start(std::move(lengths), clock_.elapsed());
+    ctx_.form.ProgressBar1->setTextVisible(true);
+    showRemaining();
+    remainingTimer_.start();
     if (ctx_.hints)
         ctx_.hints->ShowStatus(QString());  // the last batch's sum goes
     batch_.start(*rows, [this](QString* whyNot) { return CurrentJobSettings(ctx_, whyNot); });
@@ -173,6 +212,8 @@ void ConversionController::ShowProgress(int row, int value)
 
 void ConversionController::onJobEnded(int row, convert::Outcome outcome, const QString& reason)
 {
+    if (jobOf(row) >= 0)
+        estimate_.ended(jobOf(row), clock_.elapsed(), outcome == convert::Outcome::Finished);
     AppState& s = ctx_.state;
     s.EncoderProcessHandle = nullptr;
     switch (outcome) {
@@ -193,6 +234,7 @@ void ConversionController::onBatchEnded(bool stopped)
     s.EncoderProcessHandle = nullptr;
     s.IsConverting = false;
     showPaused(false);
+    remainingTimer_.stop();
     ctx_.form.ProgressBar1->hide();
     const QString sum = SummaryText(batch_.tally());
     if (ctx_.hints)
@@ -229,6 +271,7 @@ void ConversionController::StopConversion()
 void ConversionController::Shutdown()
 {
     batch_.shutdown();
+    remainingTimer_.stop();
     ctx_.state.ConversionPaused = false;
     ctx_.state.EncoderProcessHandle = nullptr;
     ctx_.state.IsConverting = false;

@@ -4,15 +4,20 @@
 // shows the engine's reports: the Status column ("Finish", "Stop", "Failed" in its own colour
 // with the reason as tooltip and accessible description, percentages, "Paused"), ProgressBar1,
 // the Pause object's state, the shared state of a conversion, a hold for want of disk space in
-// the hint line, and at the end the batch's sum in the hint line (and as a desktop notification
+// the hint line, the batch's remaining time in the bar's text, and at the end the batch's sum in the hint line (and as a desktop notification
 // when the window is not active) and the finish action once the batch has gone through its rows.
 // A paused batch is still converting: every guard refuses as during a conversion.
 #pragma once
 
 #include "convert/Batch.h"
+#include "convert/BatchEstimate.h"
 #include "ui/base/MainContext.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
+
+#include <vector>
 
 class ConversionController : public QObject, public ConversionPort {
     Q_OBJECT
@@ -60,6 +65,9 @@ private:
     // The Pause object, the menu item and the running row after a pause or resume.
     void showPaused(bool paused);
     void onHeldForSpace(int row, const QString& why);
+    // The batch's remaining time in ProgressBar1's text (once a second while converting).
+    void showRemaining();
+    int jobOf(int row) const;
     int rowCount() const;
 
     MainContext& ctx_;
@@ -67,4 +75,8 @@ private:
     QString runningText_;   // the running row's last progress text
     int heldBarValue_ = -1; // a bar position reported while paused, shown on resume
     QString textBeforeHold_; // the Status of a row held before its job started
+    convert::BatchEstimate estimate_;
+    std::vector<int> jobOfRow_;  // the estimate's job index of each row, -1 for rows passed over
+    QElapsedTimer clock_;
+    QTimer remainingTimer_;
 };

@@ -379,7 +379,7 @@ private slots:
     {
         program->jobScript(QStringLiteral("b.avi"), QStringLiteral("child\nprogress 1 8 100\noutput\n"));
         program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 0\noutput\n"));
-        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi")});
         qint64 free = 100 << 20;
         QStringList folders;
         convert::Batch batch;
@@ -406,36 +406,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 2, 10000);  // the next job is checked again
         QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished"}));
         QVERIFY(holds[1].startsWith(QLatin1String("1 ")));
+        // A stop while a job waits for space ends it as stopped, without a transcoder.
+        batch.stop();
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "end 1 stopped", "batch stopped"}));
+        QVERIFY(!batch.isPaused() && !batch.isHeldForSpace());
+        QTest::qWait(100);
+        QCOMPARE(program->calls().size(), 1);
 
-        // Room again: b.avi runs, until the disk fills meanwhile.
+        // Room at the start; the disk fills while b.avi runs.
         free = qint64(2) << 30;
-        batch.resume();
+        program->clearCalls();
+        rec.events.clear();
+        batch.start(rows, fixedSettings());
         QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
         QTRY_VERIFY(!rec.positions[1].isEmpty());
         free = 10 << 20;
         QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 3, 5000);
-        QVERIFY(batch.isPaused());
+        QVERIFY(holds[2].startsWith(QLatin1String("1 Only 10.0 MiB free")));
+        QVERIFY(batch.isPaused() && batch.isHeldForSpace());
         const qint64 pid = program->calls().at(1).pid;
         QTRY_COMPARE(processState(pid), QByteArray("T"));
         QTRY_COMPARE(processState(program->children().at(0)), QByteArray("T"));
+        const qsizetype seen = rec.positions[1].size();
+        QTest::qWait(300);
+        QVERIFY(rec.positions[1].size() <= seen + 1);
         free = qint64(2) << 30;
         batch.resume();
         QVERIFY(waitIdle(batch));
-        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "start 1", "end 1 finished", "start 2",
-                                          "end 2 finished", "batch completed"}));
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "start 1", "end 1 finished", "batch completed"}));
         QCOMPARE(holds.size(), 3);
-
-        // A stop while a job waits for space ends it as stopped, without a transcoder.
-        free = 0;
-        program->clearCalls();
-        Recorder again(batch);
-        batch.start(rows, fixedSettings());
-        QVERIFY(batch.isHeldForSpace());
-        batch.stop();
-        QCOMPARE(again.events, (QStringList{"end 0 stopped", "batch stopped"}));
-        QVERIFY(!batch.isPaused() && !batch.isHeldForSpace());
-        QTest::qWait(100);
-        QCOMPARE(program->calls().size(), 0);
     }
 
     // A transcoder that reports a full disk fails with that said first.
