@@ -65,7 +65,7 @@ std::optional<QString> FreeSpace::shortage(const QString& folder, qint64 estimat
     const qint64 need = needed(estimatedBytes);
     if (!free || *free >= need)
         return std::nullopt;
-    return QStringLiteral("Only %1 free in %2, %3 needed").arg(BytesText(*free), folder, BytesText(need));
+    return QStringLiteral("only %1 free, %2 needed in %3").arg(BytesText(*free), BytesText(need), folder);
 }
 
 } // namespace convert

@@ -128,7 +128,7 @@ void ConversionController::onHeldForSpace(int row, const QString& why)
     Q_UNUSED(row);
     showPaused(true);
     if (ctx_.hints)
-        ctx_.hints->ShowStatus(QStringLiteral("Paused: %1. Free some space, then click Resume.").arg(why));
+        ctx_.hints->ShowStatus(QStringLiteral("Paused for disk space (free some, then click Resume): %1").arg(why));
 }
 
 QString ConversionController::SummaryText(const convert::Tally& tally)

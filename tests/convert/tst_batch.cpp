@@ -395,7 +395,7 @@ private slots:
         });
         batch.start(rows, fixedSettings());
         QVERIFY(batch.isPaused() && batch.isHeldForSpace());
-        QCOMPARE(holds, QStringList{QStringLiteral("0 Only 100 MiB free in %1, 1.0 GiB needed").arg(out)});
+        QCOMPARE(holds, QStringList{QStringLiteral("0 only 100 MiB free, 1.0 GiB needed in %1").arg(out)});
         QCOMPARE(folders.first(), out);
         QTest::qWait(200);
         QVERIFY(rec.events.isEmpty());
@@ -422,7 +422,7 @@ private slots:
         QTRY_VERIFY(!rec.positions[1].isEmpty());
         free = 10 << 20;
         QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 3, 5000);
-        QVERIFY(holds[2].startsWith(QLatin1String("1 Only 10.0 MiB free")));
+        QVERIFY(holds[2].startsWith(QLatin1String("1 only 10.0 MiB free")));
         QVERIFY(batch.isPaused() && batch.isHeldForSpace());
         const qint64 pid = program->calls().at(1).pid;
         QTRY_COMPARE(processState(pid), QByteArray("T"));

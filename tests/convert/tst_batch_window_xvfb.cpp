@@ -124,7 +124,7 @@ struct Converter {
         Q_EMIT w.form().ed_output->editingFinished();
     }
 
-    QString status(int row) const { return w.form().lv->topLevelItem(row)->text(lvcol::Status); }
+    QString status(int row) { return w.form().lv->topLevelItem(row)->text(lvcol::Status); }
     QString hint() { return w.skin().objectText(QStringLiteral("hint")); }
     void click(const QString& object)
     {
@@ -385,8 +385,8 @@ private slots:
         w.context().conversion->StartConversion();
         QVERIFY(w.state().ConversionPaused);
         QVERIFY(w.skin().isObjectToggled(QStringLiteral("pauseconverter")));
-        QVERIFY2(c.hint().startsWith(QStringLiteral("Paused: Only ")) && c.hint().contains(roomy)
-                     && c.hint().endsWith(QStringLiteral("Free some space, then click Resume.")),
+        QVERIFY2(c.hint().startsWith(QStringLiteral("Paused for disk space (free some, then click Resume): only "))
+                     && c.hint().endsWith(QStringLiteral(" free, 1.0 GiB needed in ") + roomy),
                  qPrintable(c.hint()));
         QCOMPARE(c.status(0), ConversionController::StatusPaused);
         QTest::qWait(300);
