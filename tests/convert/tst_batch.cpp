@@ -70,16 +70,6 @@ struct Recorder {
     int batchEnds() const { return int(events.filter(QStringLiteral("batch ")).size()); }
 };
 
-// The state letter of a process ("T" when stopped), from /proc.
-QByteArray processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray s = stat.readAll();
-    return s.mid(s.lastIndexOf(')') + 2, 1);
-}
-
 } // namespace
 
 class TestBatch : public QObject {
@@ -425,8 +415,8 @@ private slots:
         QVERIFY(holds[2].startsWith(QLatin1String("1 only 10.0 MiB free")));
         QVERIFY(batch.isPaused() && batch.isHeldForSpace());
         const qint64 pid = program->calls().at(1).pid;
-        QTRY_COMPARE(processState(pid), QByteArray("T"));
-        QTRY_COMPARE(processState(program->children().at(0)), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(program->children().at(0)), QByteArray("T"));
         const qsizetype seen = rec.positions[1].size();
         QTest::qWait(300);
         QVERIFY(rec.positions[1].size() <= seen + 1);
@@ -474,8 +464,8 @@ private slots:
         const qint64 pid = program->calls().at(0).pid;
         const qint64 child = program->children().at(0);
         batch.pause();
-        QTRY_COMPARE(processState(pid), QByteArray("T"));
-        QTRY_COMPARE(processState(child), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(child), QByteArray("T"));
         const qsizetype seen = rec.positions[1].size();
         QTest::qWait(400);
         QVERIFY(rec.positions[1].size() <= seen + 1);  // at most a line written before the pause

@@ -11,6 +11,7 @@
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 #include "ui/Commands.h"
@@ -29,28 +30,11 @@ namespace {
 
 const QString ProgramDir = QStringLiteral(VC_PROGRAM_DIR "/");
 
-void shoot(QWidget& w, const QString& name)
-{
-    const QString dir = QStringLiteral(VC_BINARY_DIR "/screenshots/");
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(dir + name));
-}
-
 bool programBuilt()
 {
     return QFileInfo(ProgramDir + QStringLiteral("register.dat")).isExecutable()
            && QFileInfo::exists(ProgramDir + QStringLiteral("profiles.pop"))
            && QFileInfo::exists(ProgramDir + QStringLiteral("skn.skn"));
-}
-
-// The state letter of a process ("T" when stopped), from /proc.
-QByteArray processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray s = stat.readAll();
-    return s.mid(s.lastIndexOf(')') + 2, 1);
 }
 
 QList<qint64> childrenOf(qint64 pid)
@@ -166,10 +150,10 @@ private slots:
         QVERIFY(w.state().IsConverting);
         QVERIFY(w.skin().isObjectToggled(QStringLiteral("pauseconverter")));
         const qint64 pid = w.state().EncoderProcessHandle->processId();
-        QTRY_COMPARE(processState(pid), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         const QList<qint64> ffmpeg = childrenOf(pid);
         QCOMPARE(ffmpeg.size(), 1);
-        QTRY_COMPARE(processState(ffmpeg[0]), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(ffmpeg[0]), QByteArray("T"));
         QTest::qWait(300);  // a line written just before the pause may still come in
         const int bar = w.form().ProgressBar1->value();
         const QString paused = c.status(0);
@@ -183,7 +167,7 @@ private slots:
         for (QAction* a : file->actions())
             items.append(a->text());
         QVERIFY2(items.contains(QStringLiteral("Resume")) && !items.contains(QStringLiteral("Pause")), qPrintable(items.join(u',')));
-        shoot(w, QStringLiteral("batch-paused.png"));
+        QVERIFY(fixtures::shoot(w, QStringLiteral("batch-paused.png")));
 
         // Paused is converting for every guard, with the same messages.
         for (const char* command : {"openfiles", "openfolder", "remove", "clear", "profiles", "converter", "play"}) {
@@ -201,7 +185,7 @@ private slots:
         QVERIFY(dragAndDrop(w, {local(clip)}, w.form().lv->geometry().center()));
         QTRY_COMPARE(c.prompt.texts(), QStringList{refusal::StopConvert});
         QCOMPARE(w.form().lv->topLevelItemCount(), 1);
-        QCOMPARE(processState(pid), QByteArray("T"));
+        QCOMPARE(standin::processState(pid), QByteArray("T"));
 
         // Ctrl+P resumes.
         w.activateWindow();
@@ -209,14 +193,14 @@ private slots:
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!w.state().ConversionPaused);
         QVERIFY(!w.skin().isObjectToggled(QStringLiteral("pauseconverter")));
-        QTRY_VERIFY(processState(pid) != "T" && processState(ffmpeg[0]) != "T");
+        QTRY_VERIFY(standin::processState(pid) != "T" && standin::processState(ffmpeg[0]) != "T");
         QTRY_VERIFY(!c.status(0).startsWith(QLatin1String("Paused")) && c.status(0).endsWith(u'%'));
         QTRY_VERIFY(w.form().ProgressBar1->value() > bar);
 
         // Stop while paused.
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(w.state().ConversionPaused);
-        QTRY_COMPARE(processState(pid), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         c.click(QStringLiteral("stopconverter"));
         QVERIFY(!w.state().IsConverting);
         QVERIFY(!w.state().ConversionPaused);
@@ -275,12 +259,12 @@ private slots:
         lv->clearSelection();
         lv->setCurrentItem(lv->topLevelItem(2));
         QTest::qWait(50);
-        shoot(w, QStringLiteral("failed-row.png"));
+        QVERIFY(fixtures::shoot(w, QStringLiteral("failed-row.png")));
         QCOMPARE(ground(1), theme::FailedRow);
         const QColor selectedPlain = ground(2);
         lv->setCurrentItem(failed);
         QTest::qWait(50);
-        shoot(w, QStringLiteral("failed-row-selected.png"));
+        QVERIFY(fixtures::shoot(w, QStringLiteral("failed-row-selected.png")));
         QCOMPARE(ground(1), theme::FailedSelected);
         QVERIFY(ground(1) != selectedPlain);
         QVERIFY(ground(0) != theme::FailedRow && ground(2) != theme::FailedRow);
@@ -391,7 +375,7 @@ private slots:
         QCOMPARE(c.status(0), ConversionController::StatusPaused);
         QTest::qWait(300);
         QCOMPARE(filesIn(roomy), QStringList{"filler"});
-        shoot(w, QStringLiteral("batch-held-for-space.png"));
+        QVERIFY(fixtures::shoot(w, QStringLiteral("batch-held-for-space.png")));
         QVERIFY(QFile::remove(roomy + QStringLiteral("/filler")));
         c.click(QStringLiteral("pauseconverter"));
         QVERIFY(!w.state().ConversionPaused);
