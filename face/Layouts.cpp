@@ -108,10 +108,11 @@ struct Tool {
 void toolbar(QList<Object>& buttons, int x, int y, int width, int height, int gap, std::span<const Tool> tools)
 {
     const int n = int(tools.size());
-    const int w = (width - gap * (n - 1)) / n;
     for (int i = 0; i < n; ++i) {
         const Look look = QLatin1String(tools[i].name) == QLatin1String("converter") ? Look::Primary : Look::Tool;
-        buttons.append(button(tools[i].name, QRect(x + i * (w + gap), y, w, height), look, tools[i].glyph, tools[i].label));
+        // What does not divide evenly is spread a pixel at a time, so the row ends with the list.
+        const int left = x + i * (width + gap) / n, right = x + (i + 1) * (width + gap) / n - gap;
+        buttons.append(button(tools[i].name, QRect(left, y, right - left, height), look, tools[i].glyph, tools[i].label));
         buttons.back().toggledLabel = QLatin1String(tools[i].toggledLabel);
         buttons.back().toggledGlyph = tools[i].toggledGlyph;
     }

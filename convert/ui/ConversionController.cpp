@@ -72,6 +72,8 @@ void ConversionController::markFailed(int row, bool failed, const QString& reaso
     if (row < 0 || row >= rowCount())
         return;
     QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(row);
+    if (!failed && !item->data(0, FailedRows::FailedRole).isValid())
+        return;  // nothing to clear: the row reports no change
     item->setData(0, FailedRows::FailedRole, failed ? QVariant(true) : QVariant());
     for (int c = 0; c < ctx_.form.lv->columnCount(); ++c) {
         item->setData(c, Qt::AccessibleDescriptionRole, failed ? QVariant(StatusFailed + QStringLiteral(": ") + reason) : QVariant());
@@ -239,7 +241,8 @@ void ConversionController::onBatchEnded(bool stopped)
     const QString sum = SummaryText(batch_.tally());
     if (ctx_.hints)
         ctx_.hints->ShowStatus(sum);
-    if (ctx_.form.window && !ctx_.form.window->isActiveWindow())
+    // In the background (minimised, or behind another window): the desktop tells the user.
+    if (ctx_.form.window && ctx_.form.window->isVisible() && !ctx_.form.window->isActiveWindow())
         shell::notify(paths::exeBaseName(s.ExeFileName), sum);
     if (stopped) {
         s.CurrentJobIndex = rowCount() + 1;

@@ -144,6 +144,7 @@ private slots:
         QVERIFY(c.prompt.messages.isEmpty());
 
         c.click(QStringLiteral("converter"));
+        QCOMPARE(w.form().ProgressBar1->format(), QStringLiteral("Remaining: estimating"));
         QTRY_VERIFY_WITH_TIMEOUT(c.status(0).endsWith(u'%') && w.form().ProgressBar1->value() > 0, 60000);
         c.click(QStringLiteral("pauseconverter"));
         QVERIFY(w.state().ConversionPaused);
@@ -196,11 +197,19 @@ private slots:
         QTRY_VERIFY(standin::processState(pid) != "T" && standin::processState(ffmpeg[0]) != "T");
         QTRY_VERIFY(!c.status(0).startsWith(QLatin1String("Paused")) && c.status(0).endsWith(u'%'));
         QTRY_VERIFY(w.form().ProgressBar1->value() > bar);
+        // The bar tells the batch's remaining time once there is a rate to go by.
+        QTRY_VERIFY_WITH_TIMEOUT(w.form().ProgressBar1->format().startsWith(QLatin1String("Remaining about "))
+                                     && w.form().ProgressBar1->format().endsWith(QLatin1String(" (1 of 1)")),
+                                 30000);
 
-        // Stop while paused.
+        // Stop while paused; paused, the remaining time stands still.
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(w.state().ConversionPaused);
         QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        QTest::qWait(300);
+        const QString remaining = w.form().ProgressBar1->format();
+        QTest::qWait(1500);
+        QCOMPARE(w.form().ProgressBar1->format(), remaining);
         c.click(QStringLiteral("stopconverter"));
         QVERIFY(!w.state().IsConverting);
         QVERIFY(!w.state().ConversionPaused);
