@@ -95,8 +95,7 @@ QByteArray smallSkin(const QString& dir)
           "objects": [
             { "name": "title", "type": "area", "rect": [0, 0, 200, 20], "action": "drag" },
             { "name": "go", "type": "button", "rect": [10, 30, 40, 20],
-              "normal": "b.png", "hover": "b_hover.png", "pressed": "b_pressed.png", "disabled": "b_disabled.png",
-              "toggled": "t.png" },
+              "normal": "b.png", "hover": "b_hover.png", "pressed": "b_pressed.png", "disabled": "b_disabled.png", "toggled": "t.png" },
             { "name": "x", "type": "button", "rect": [160, 0, 40, 20], "action": "close", "normal": "b.png" },
             { "name": "hint", "type": "text", "rect": [60, 30, 130, 20], "size": 12, "color": "#ffffff", "text": "hello" },
             { "name": "play_bar", "type": "slider", "rect": [10, 70, 100, 10], "track": "track.png", "thumb": "thumb.png" },
