@@ -19,9 +19,10 @@ namespace {
 const QString ClearQuestion =
     QStringLiteral("Are you sure to remove all the files from filelist?\nNot delete from your computer.");
 
-std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& filter, bool showHidden)
+std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& filter, bool showHidden, const QString& styleSheet)
 {
     QFileDialog dialog(parent, QStringLiteral("Open"), QString(), filter);
+    dialog.setStyleSheet(styleSheet);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Hidden files can only be offered by the toolkit's own dialog.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -188,7 +189,7 @@ void SourceList::AddSourceFiles()
     const bool single = ctx_.state.SingleFormatMode;
     const QString filter = sources::ToQtFilter(single ? sources::OpenDialog1Filter : ctx_.state.EditionFilter);
     const std::optional<QStringList> chosen =
-        openDialogHook_ ? openDialogHook_(filter, single) : showOpenDialog(ctx_.form.window, filter, single);
+        openDialogHook_ ? openDialogHook_(filter, single) : showOpenDialog(ctx_.form.window, filter, single, ctx_.dialogStyleSheet);
     if (chosen) {
         ctx_.form.lv->show();
         for (const QString& file : *chosen) {

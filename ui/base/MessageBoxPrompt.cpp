@@ -24,6 +24,8 @@ PromptAnswer MessageBoxPrompt::ask(PromptIcon icon, PromptButtons buttons, const
     }
 
     QMessageBox box(parent_);
+    if (!styleSheet_.isEmpty())
+        box.setStyleSheet(styleSheet_);
     box.setWindowTitle(caption_);
     box.setText(text);
     switch (icon) {
