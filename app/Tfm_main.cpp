@@ -14,6 +14,7 @@
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
 #include "ui/Dialogs.h"
+#include "ui/ListDrops.h"
 #include "ui/base/JobSettings.h"
 #include "ui/base/MessageBoxPrompt.h"
 #include "ui/base/Pictures.h"
@@ -95,8 +96,10 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     ctx_->PlayTimeObject = skin_->findObject(QStringLiteral("play_time"));
     ctx_->HintObject = skin_->findObject(QStringLiteral("hint"));
     ctx_->PlayBarObject = skin_->findObject(QStringLiteral("play_bar"));
+    ctx_->PauseObject = skin_->findObject(QStringLiteral("pauseconverter"));
     commands_ = std::make_unique<Commands>(*ctx_, *skin_);
     ctx_->hints = commands_.get();
+    drops_ = std::make_unique<ListDrops>(*ctx_);
     connect(skin_, &SkinHost::closeRequested, this, &QWidget::close);
 
     connect(form_.cb_channel, &QComboBox::activated, this, &Tfm_main::ChangeDirection);

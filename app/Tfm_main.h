@@ -16,6 +16,7 @@ class Commands;
 class ConversionController;
 class Dialogs;
 class DvdController;
+class ListDrops;
 class MessageBoxPrompt;
 class Picker;
 class PreviewController;
@@ -36,6 +37,7 @@ public:
     MainForm& form() { return form_; }
     SkinHost& skin() { return *skin_; }
     Commands& commands() { return *commands_; }
+    ListDrops& drops() { return *drops_; }
 
     void ApplyEditionLayout();
     // cb_channel changed by the user to `index`.
@@ -69,4 +71,5 @@ private:
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<Commands> commands_;
+    std::unique_ptr<ListDrops> drops_;
 };

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +30,14 @@ Batch::Batch(QObject* parent) : QObject(parent)
     auto* own = new QTimer(this);
     own->setInterval(1000);
     setPreRollTimer(own);
+    spaceTimer_.setInterval(DefaultSpaceCheckMs);
+    connect(&spaceTimer_, &QTimer::timeout, this, [this] {
+        if (!running_ || paused_)
+            return;
+        for (const auto& j : jobs_)
+            if (j->run && holdIfShortOfSpace(*j))
+                return;
+    });
 }
 
 Batch::~Batch()
@@ -67,11 +76,12 @@ bool Batch::start(JobSource& rows, SettingsSource settings)
     rows_ = &rows;
     settings_ = std::move(settings);
     running_ = true;
-    paused_ = nextWaits_ = preRollWaits_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = heldForSpace_ = false;
     ++batchId_;
     nextRow_ = 0;
     progressBase_ = 0;
     tally_ = Tally{};
+    spaceTimer_.start();
     next();
     return true;
 }
@@ -121,6 +131,12 @@ void Batch::runJob(Job& j, const intputrec& job)
     j.durationSec = job.DurationSec;
     j.inputPath = job.InputPath;
     j.outputPath = job.OutputPath;
+    j.outputFolder = QFileInfo(job.OutputPath).absolutePath();
+    j.estimatedBytes = EstimatedBytes(job);
+    j.held = job;
+    if (holdIfShortOfSpace(j))
+        return;  // it starts on resume
+    j.held.reset();
     lastCommandLine_ = command::CommandLineText(job);
     logCommandLine(lastCommandLine_);
 
@@ -165,6 +181,11 @@ void Batch::onOutput(quint64 id, const QByteArray& chunk)
     Job* j = jobOf(id);
     if (!j)
         return;
+    static const QByteArray DiskFull = "No space left on device";
+    QByteArray& tail = j->outputTail;
+    tail += chunk;
+    j->noSpace = j->noSpace || tail.contains(DiskFull);
+    tail = tail.right(DiskFull.size());
     const std::optional<qint64> seconds = j->feed.feed(chunk);
     if (!seconds)
         return;
@@ -187,6 +208,11 @@ void Batch::onEnded(quint64 id, const transcoder::Ending& ending)
     QString reason;
     if (!ending.ok())
         reason = transcoder::Sentence(transcoder::FailureText(ending, j->run->errorLine(j->inputPath)));
+    // Said by the transcoder, or the job went on short of space at the user's word.
+    const bool noSpace = j->noSpace || (j->spaceWaived && space_.shortage(j->outputFolder, j->estimatedBytes));
+    if (!ending.ok() && noSpace)
+        reason = QStringLiteral("The disk is full: %1 free in %2. %3")
+                     .arg(BytesText(FreeBytesOf(j->outputFolder).value_or(0)), j->outputFolder, reason);
     release(std::move(j->run));
     endJob(id, ending.ok() ? Outcome::Finished : Outcome::Failed, reason);
 }
@@ -215,7 +241,8 @@ void Batch::endJob(quint64 id, Outcome outcome, const QString& reason)
 void Batch::endBatch(bool stopped)
 {
     running_ = false;
-    paused_ = nextWaits_ = preRollWaits_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = heldForSpace_ = false;
+    spaceTimer_.stop();
     rows_ = nullptr;
     settings_ = nullptr;
     emit batchEnded(stopped);
@@ -306,9 +333,27 @@ void Batch::resume()
     if (!paused_)
         return;
     paused_ = false;
-    for (const auto& j : jobs_)
-        if (j->run)
+    const bool waived = heldForSpace_;  // the user's call: the held jobs go on as they are
+    heldForSpace_ = false;
+    std::vector<quint64> ids;
+    for (const auto& j : jobs_) {
+        j->spaceWaived = j->spaceWaived || waived;
+        ids.push_back(j->id);
+    }
+    const quint64 batch = batchId_;
+    for (const quint64 id : ids) {
+        Job* j = jobOf(id);
+        if (!j || batchId_ != batch || paused_)
+            continue;
+        if (j->held) {
+            const intputrec job = *j->held;
+            runJob(*j, job);
+        } else if (j->run) {
             j->run->resume();
+        }
+    }
+    if (!running_ || batchId_ != batch || paused_)
+        return;
     if (preRollWaits_ && !jobs_.empty() && preRoll_)
         preRoll_->start();
     preRollWaits_ = false;
@@ -321,7 +366,8 @@ void Batch::resume()
 void Batch::shutdown()
 {
     running_ = false;
-    paused_ = nextWaits_ = preRollWaits_ = false;
+    paused_ = nextWaits_ = preRollWaits_ = heldForSpace_ = false;
+    spaceTimer_.stop();
     rows_ = nullptr;
     settings_ = nullptr;
     std::vector<std::unique_ptr<Job>> ending = std::move(jobs_);
@@ -330,6 +376,19 @@ void Batch::shutdown()
         stopRun(*j);
     stopPreRoll();
     waitForStopped();
+}
+
+bool Batch::holdIfShortOfSpace(Job& j)
+{
+    if (j.spaceWaived || paused_)
+        return false;
+    const std::optional<QString> why = space_.shortage(j.outputFolder, j.estimatedBytes);
+    if (!why)
+        return false;
+    pause();
+    heldForSpace_ = true;
+    emit heldForSpace(j.row, *why);
+    return true;
 }
 
 void Batch::preRollTick()

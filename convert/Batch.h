@@ -15,8 +15,14 @@
 // to every running transcoder, which removes its partial output, and SIGKILL to its process group
 // after a grace period: no transcoder outlives a stop, nor the engine. A pause stops every
 // running transcoder's process group where it is and holds the queue until it resumes.
+//
+// Before each job, and every few seconds while jobs run, the output folder's free space is
+// checked (FreeSpace): short of it, the batch pauses and says why; the user's resume lets the
+// running jobs go on as they are (a job fails, its partial output removed, if the disk fills),
+// and the next job is checked again.
 #pragma once
 
+#include "convert/FreeSpace.h"
 #include "convert/Job.h"
 #include "convert/Progress.h"
 #include "transcoder/Run.h"
@@ -66,6 +72,10 @@ public:
     // How many jobs run at once (at least 1; the window keeps 1). Takes effect as slots free.
     void setMaxJobs(int n) { maxJobs_ = std::max(1, n); }
     int maxJobs() const { return maxJobs_; }
+    // The free space rule and how often it is checked while a job runs.
+    FreeSpace& freeSpace() { return space_; }
+    void setSpaceCheckMs(int ms) { spaceTimer_.setInterval(ms); }
+    static constexpr int DefaultSpaceCheckMs = 3000;
 
     // Starts a batch over the rows of `rows` from row 0 (the rows and the settings source must
     // outlive it). False, and nothing happens, while a batch runs. A batch whose rows are all
@@ -87,6 +97,8 @@ public:
 
     bool isRunning() const { return running_; }
     bool isPaused() const { return paused_; }
+    // Paused by the engine for want of free space (until resume()).
+    bool isHeldForSpace() const { return heldForSpace_; }
     // The row whose job runs or is being started (the first of them when several run); -1
     // between batches.
     int currentRow() const { return jobs_.empty() ? -1 : jobs_.front()->row; }
@@ -110,6 +122,8 @@ signals:
     void jobClock(int row, qint64 seconds);
     // Every time the transcoder reports for a job, in seconds converted (known length or not).
     void jobTimed(int row, qint64 seconds);
+    // The batch paused by itself: the output folder is short of free space (`why`, for the user).
+    void heldForSpace(int row, const QString& why);
     // `reason` is set for a failure: why, for the user.
     void jobEnded(int row, convert::Outcome outcome, const QString& reason);
     void batchEnded(bool stopped);
@@ -124,6 +138,12 @@ private:
         QString outputPath;
         std::unique_ptr<transcoder::Run> run;  // null while building, and for a job that failed before its run
         progress::ProgressFeed feed;
+        QString outputFolder;
+        qint64 estimatedBytes = 0;
+        bool noSpace = false;          // the transcoder said the disk is full
+        QByteArray outputTail;         // the end of its output so far, for a phrase cut between chunks
+        std::optional<intputrec> held; // built, waiting for free space
+        bool spaceWaived = false;      // the user resumed it short of space
     };
 
     void next();
@@ -137,6 +157,8 @@ private:
     void endBatch(bool stopped);
     void showProgress(int row, int value);
     void stopPreRoll();
+    // Pauses for want of space when the running (or held) job is short of it; true when it did.
+    bool holdIfShortOfSpace(Job& j);
     void release(std::unique_ptr<transcoder::Run> run);
     // The job's run stops; it joins stopping_ until it has ended.
     void stopRun(Job& j);
@@ -158,6 +180,9 @@ private:
     std::vector<std::unique_ptr<transcoder::Run>> stopping_;  // stopped, still ending
     QPointer<QTimer> preRoll_;
     QString lastCommandLine_;
+    FreeSpace space_;
+    QTimer spaceTimer_;
+    bool heldForSpace_ = false;
 };
 
 } // namespace convert

@@ -24,6 +24,7 @@ struct AppState {
     int CategoryId = -1;
     int AppliedProfileId = 0;
     bool IsConverting = false;
+    bool ConversionPaused = false; // a batch is paused (IsConverting stays set meanwhile)
     int CurrentJobIndex = 0;
     bool IsPlaying = false;
     bool IsPaused = false;

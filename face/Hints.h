@@ -9,7 +9,7 @@
 namespace hints {
 
 // Text number 0 is built from the program's name: see welcomeText().
-inline constexpr std::array<const char*, 25> Texts = {
+inline constexpr std::array<const char*, 26> Texts = {
     nullptr,
     "Click the button to add DVD discs.",
     "Click the button to add IFO files.",
@@ -35,6 +35,7 @@ inline constexpr std::array<const char*, 25> Texts = {
     "Click the button to add video files.",
     "Click the button to remove video from list.",
     "Click the button to clear video from list.",
+    "Click the button to pause converting; click it again to resume.",
 };
 
 struct NamedHint {
@@ -42,14 +43,14 @@ struct NamedHint {
     int index;
 };
 
-inline constexpr std::array<NamedHint, 25> ByObject = {{
+inline constexpr std::array<NamedHint, 26> ByObject = {{
     {"dvdopen", 1},       {"ifoopen", 2},        {"profiles", 3},       {"profilestext", 3},
     {"audio", 4},         {"subtitle", 5},       {"video_size", 6},     {"video_quality", 7},
     {"audio_quality", 8}, {"channels", 9},       {"play", 10},          {"pause", 11},
     {"stopplay", 12},     {"play_bar", 13},      {"play_time", 14},     {"chapter", 15},
     {"cutter", 16},       {"converter", 17},     {"stopconverter", 18}, {"browse", 19},
     {"open", 20},         {"openfolder", 21},    {"openfiles", 22},     {"remove", 23},
-    {"clear", 24},
+    {"clear", 24},        {"pauseconverter", 25},
 }};
 
 // The hint of a skin object; 0 for any name not in the table (names compare case-sensitively).

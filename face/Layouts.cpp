@@ -110,28 +110,35 @@ struct Tool {
     const char* name;
     Glyph glyph;
     const char* label;
+    Glyph toggledGlyph = Glyph::None;
+    const char* toggledLabel = "";  // the second state's, for a button that has one
 };
 
 // The toolbar: equal buttons side by side across `width`.
 void toolbar(QList<Object>& buttons, int x, int y, int width, int height, int gap, std::span<const Tool> tools)
 {
     const int n = int(tools.size());
-    const int w = (width - gap * (n - 1)) / n;
     for (int i = 0; i < n; ++i) {
         const Look look = QLatin1String(tools[i].name) == QLatin1String("converter") ? Look::Primary : Look::Tool;
-        buttons.append(button(tools[i].name, QRect(x + i * (w + gap), y, w, height), look, tools[i].glyph, tools[i].label));
+        // What does not divide evenly is spread a pixel at a time, so the row ends with the list.
+        const int left = x + i * (width + gap) / n, right = x + (i + 1) * (width + gap) / n - gap;
+        buttons.append(button(tools[i].name, QRect(left, y, right - left, height), look, tools[i].glyph, tools[i].label));
+        buttons.back().toggledLabel = QLatin1String(tools[i].toggledLabel);
+        buttons.back().toggledGlyph = tools[i].toggledGlyph;
     }
 }
 
 constexpr Tool FileTools[] = {
     {"openfiles", Glyph::AddFiles, "Add Files"}, {"openfolder", Glyph::AddFolder, "Add Folder"},
     {"remove", Glyph::Remove, "Remove"}, {"clear", Glyph::Clear, "Clear"},
-    {"converter", Glyph::Convert, "Convert"}, {"stopconverter", Glyph::Stop, "Stop"}};
+    {"converter", Glyph::Convert, "Convert"}, {"stopconverter", Glyph::Stop, "Stop"},
+    {"pauseconverter", Glyph::Pause, "Pause", Glyph::Play, "Resume"}};
 constexpr Tool DvdTools[] = {
     {"dvdopen", Glyph::Disc, "Add DVD"}, {"ifoopen", Glyph::Ifo, "Add IFO"},
     {"chapter", Glyph::Chapter, "Chapter"}, {"cutter", Glyph::Cutter, "Cutter"},
     {"remove", Glyph::Remove, "Remove"}, {"clear", Glyph::Clear, "Clear"},
-    {"converter", Glyph::Convert, "Convert"}, {"stopconverter", Glyph::Stop, "Stop"}};
+    {"converter", Glyph::Convert, "Convert"}, {"stopconverter", Glyph::Stop, "Stop"},
+    {"pauseconverter", Glyph::Pause, "Pause", Glyph::Play, "Resume"}};
 
 // The face is built around the controls' places, so every control sits in a well drawn for it.
 Layout build(bool dvd, bool vemra)

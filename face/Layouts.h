@@ -79,6 +79,10 @@ struct Object {
     Look look = Look::None;
     Glyph glyph = Glyph::None;
     Action action = Action::None;
+    // A button with a second state (Pause that reads Resume while a batch is paused) shows
+    // this label and glyph in it; an empty label: a button of one state.
+    QString toggledLabel = {};
+    Glyph toggledGlyph = Glyph::None;
 
     // Its hint line text number (0: the welcome line).
     int hint() const { return hints::indexFor(name); }

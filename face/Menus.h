@@ -16,17 +16,17 @@ struct Item {
     const char* command;  // a name of the command table
 };
 
-inline constexpr std::array<Item, 10> PopFile = {{
+inline constexpr std::array<Item, 11> PopFile = {{
     {"Add Files", "openfiles"}, {"Add Folder", "openfolder"}, {"-", nullptr},
     {"Remove", "remove"}, {"Clear", "clear"}, {"-", nullptr},
-    {"Convert", "converter"}, {"Stop", "stopconverter"}, {"-", nullptr},
+    {"Convert", "converter"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"}, {"-", nullptr},
     {"Exit", "exit"},
 }};
 
-inline constexpr std::array<Item, 10> PopDvd = {{
+inline constexpr std::array<Item, 11> PopDvd = {{
     {"Add DVD", "dvdopen"}, {"Add IFO", "ifoopen"}, {"-", nullptr},
     {"Select All", "selectall"}, {"Unselect ALL", "unselectall"}, {"-", nullptr},
-    {"Convert", "converter"}, {"Stop", "stopconverter"}, {"-", nullptr},
+    {"Convert", "converter"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"}, {"-", nullptr},
     {"Exit", "exit"},
 }};
 
@@ -62,11 +62,12 @@ struct Shortcut {
     const char* dvdCommand;
 };
 
-inline constexpr std::array<Shortcut, 4> Shortcuts = {{
+inline constexpr std::array<Shortcut, 5> Shortcuts = {{
     {"Ctrl+O", "openfiles", "dvdopen"},
     {"Ctrl+Shift+O", "openfolder", "ifoopen"},
     {"Del", "remove", "remove"},
     {"Ctrl+Return", "converter", "converter"},
+    {"Ctrl+P", "pauseconverter", "pauseconverter"},
 }};
 
 } // namespace menus

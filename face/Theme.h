@@ -17,5 +17,8 @@ inline const QColor Disabled(0x5b, 0x6b, 0x88);
 inline const QColor Well(0x0c, 0x16, 0x2a);            // recessed fields: list, edit box, tracks
 inline const QColor WellAlt(0x10, 0x1d, 0x36);         // alternate rows in wells
 inline const QColor Warm(0xff, 0xb3, 0x40);            // the convert button's glow
+inline const QColor Failed(0xff, 0x8a, 0x8a);          // a failed row's text
+inline const QColor FailedRow(0x4a, 0x16, 0x22);       // a failed row's ground
+inline const QColor FailedSelected(0xb0, 0x2e, 0x44);  // a failed row's ground when selected
 
 } // namespace theme

@@ -55,6 +55,20 @@ void openUrl(const QString& url)
     xdgOpen(url);
 }
 
+void notify(const QString& title, const QString& body)
+{
+    if (record("notify", title + u'\t' + body))
+        return;
+    QDBusInterface service(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+                           QStringLiteral("org.freedesktop.Notifications"), QDBusConnection::sessionBus());
+    if (!service.isValid())
+        return;
+    // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout);
+    // no reply is awaited, so a slow service never holds the window.
+    service.asyncCall(QStringLiteral("Notify"), title, 0u, QStringLiteral("videoconverter"), title, body, QStringList(),
+                      QVariantMap(), -1);
+}
+
 void powerOff()
 {
     if (record("power-off", QString()))

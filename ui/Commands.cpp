@@ -35,6 +35,7 @@ const std::vector<Commands::Row>& Commands::table()
         {"remove", {G::Playing, G::Converting}, &Commands::remove},
         {"clear", {G::Playing, G::Converting}, &Commands::clear},
         {"stopconverter", {G::OnlyConverting}, &Commands::stopConversion},
+        {"pauseconverter", {G::OnlyConverting}, &Commands::pauseConversion},
         {"browse", {}, &Commands::browse},
         {"open", {}, &Commands::openOutputFolder},
         {"help", {}, &Commands::popHelp},
@@ -68,6 +69,12 @@ Commands::Commands(MainContext& ctx, SkinHost& skin) : ctx_(ctx), skin_(skin)
         QMenu* m = menus::build(p, ctx_.form.window);
         m->setStyleSheet(menuSheet);
         connect(m, &QMenu::triggered, this, [this](QAction* a) { run(a->data().toString()); });
+        // The pause item reads "Resume" while a batch is paused, as the button does.
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            for (QAction* a : m->actions())
+                if (a->data().toString() == QLatin1String("pauseconverter"))
+                    a->setText(ctx_.state.ConversionPaused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+        });
         menus_.push_back(m);
     }
 
@@ -179,10 +186,17 @@ void Commands::SetHint(int index)
 {
     if (!ctx_.HintObject || index < 0 || index >= int(hints::Texts.size()))
         return;
-    const QString text = index == 0 ? hints::welcomeText(paths::exeBaseName(ctx_.state.ExeFileName))
-                                    : QLatin1String(hints::Texts[index]);
+    const QString text = index != 0          ? QString(QLatin1String(hints::Texts[index]))
+                         : status_.isEmpty() ? hints::welcomeText(paths::exeBaseName(ctx_.state.ExeFileName))
+                                             : status_;
     ctx_.HintObject->setText(text);
     ctx_.HintObject->redraw();
+}
+
+void Commands::ShowStatus(const QString& text)
+{
+    status_ = text;
+    SetHint(0);
 }
 
 QMenu* Commands::menu(const QString& menuName) const
@@ -215,6 +229,7 @@ void Commands::convert() { ctx_.conversion->StartConversion(); }
 void Commands::remove() { ctx_.sources->RemoveSelectedSources(); }
 void Commands::clear() { ctx_.sources->ClearSources(); }
 void Commands::stopConversion() { ctx_.conversion->StopConversion(); }
+void Commands::pauseConversion() { ctx_.conversion->TogglePauseConversion(); }
 
 void Commands::browse()
 {

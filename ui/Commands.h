@@ -43,6 +43,7 @@ public:
     void mouseUp(const QString& objectName);
     void mouseMove(const QString& objectName);
     void SetHint(int index) override;
+    void ShowStatus(const QString& text) override;
 
     // pop_file, pop_dvd or pop_help.
     QMenu* menu(const QString& menuName) const;
@@ -64,6 +65,7 @@ private:
     void remove();
     void clear();
     void stopConversion();
+    void pauseConversion();
     void browse();
     void openOutputFolder();
     void popHelp();
@@ -84,4 +86,5 @@ private:
     MainContext& ctx_;
     SkinHost& skin_;
     std::vector<QMenu*> menus_;
+    QString status_;  // shown in place of the welcome line
 };

@@ -59,7 +59,8 @@ QHeaderView::section { color: @Text; padding: 2px 6px; border: 0px; border-right
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @PanelLight, stop:1 @Panel); }
 )";
 const char* const kProgress = R"(
-QProgressBar { background: @Well; border: 1px solid @Border; border-radius: 3px; }
+QProgressBar { background: @Well; border: 1px solid @Border; border-radius: 3px; color: @Text; text-align: center;
+  font-size: 11px; }
 QProgressBar::chunk { border-radius: 2px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @Accent, stop:1 @AccentDark); }
 )";

@@ -379,12 +379,23 @@ private:
         const QString t = type.string;
         if (t == QLatin1String("button")) {
             s.type = ObjectType::Button;
-            allowKeys(o, {"name", "type", "rect", "action", "normal", "hover", "pressed", "disabled"});
+            allowKeys(o, {"name", "type", "rect", "action", "normal", "hover", "pressed", "disabled", "toggled",
+                          "toggled_hover", "toggled_pressed", "toggled_disabled"});
             s.pictures[Normal] = picture(o, "normal", s.rect.size());
             // A missing state shows the normal picture.
             const char* keys[] = {"normal", "hover", "pressed", "disabled"};
             for (int st : {Hover, Pressed, Disabled})
                 s.pictures[st] = o.get(QLatin1String(keys[st])) ? picture(o, keys[st], s.rect.size()) : s.pictures[Normal];
+            // A two-state button's second set, "toggled" and its states; without it the button
+            // looks the same in both states.
+            const char* toggled[] = {"toggled", "toggled_hover", "toggled_pressed", "toggled_disabled"};
+            s.toggledPictures = s.pictures;
+            if (o.get(QLatin1String(toggled[Normal]))) {
+                s.toggledPictures[Normal] = picture(o, toggled[Normal], s.rect.size());
+                for (int st : {Hover, Pressed, Disabled})
+                    s.toggledPictures[st] = o.get(QLatin1String(toggled[st])) ? picture(o, toggled[st], s.rect.size())
+                                                                              : s.toggledPictures[Normal];
+            }
         } else if (t == QLatin1String("text")) {
             s.type = ObjectType::Text;
             allowKeys(o, {"name", "type", "rect", "action", "text", "font", "size", "bold", "color", "align"});

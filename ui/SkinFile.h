@@ -45,6 +45,7 @@ struct ObjectDef {
     int line = 0;  // where the object is defined, for messages
 
     std::array<Picture, 4> pictures;     // button: by ButtonState
+    std::array<Picture, 4> toggledPictures; // button: its second state's, by ButtonState (or `pictures`)
     Picture track, thumb, thumbHover;    // slider
     QString text;                    // text: initial text
     QString fontFamily = QStringLiteral("DejaVu Sans");

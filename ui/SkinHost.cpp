@@ -52,10 +52,18 @@ public:
     }
     void setPosition(int position) override { position_ = std::clamp(position, 0, 10000); }
     int position() const override { return position_; }
+    void setToggled(bool toggled) override
+    {
+        if (toggled_ == toggled)
+            return;
+        toggled_ = toggled;
+        redraw();
+    }
 
     QString text_;
     int position_ = 0;
     bool enabled_ = true;
+    bool toggled_ = false;
 
 private:
     SkinHost& host_;
@@ -105,6 +113,7 @@ void SkinHost::usePlainFace()
         b.rect = QRect(width() - (close ? 30 : 60), 2, 28, 24);
         for (int st = 0; st < 4; ++st)
             b.pictures[st] = skin::Picture(plainGlyph(b.rect.size(), close, st));
+        b.toggledPictures = b.pictures;
         plain.objects.append(b);
     }
     form_.layouts = {plain};
@@ -223,6 +232,12 @@ bool SkinHost::isObjectEnabled(const QString& name) const
     return h && h->enabled_;
 }
 
+bool SkinHost::isObjectToggled(const QString& name) const
+{
+    const Handle* h = handle(name);
+    return h && h->toggled_;
+}
+
 void SkinHost::trackSlider()
 {
     trackRequested_ = true;
@@ -331,7 +346,7 @@ void SkinHost::paintEvent(QPaintEvent* event)
                 state = skin::Pressed;
             else if (i == hovered_ && pressed_ < 0)
                 state = skin::Hover;
-            p.drawImage(o.rect.topLeft(), pixels(o.pictures[state]));
+            p.drawImage(o.rect.topLeft(), pixels((h->toggled_ ? o.toggledPictures : o.pictures)[state]));
             break;
         }
         case ObjectType::Text: {

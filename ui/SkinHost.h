@@ -47,6 +47,8 @@ public:
     // A disabled button shows its disabled picture and reports no click.
     void setObjectEnabled(const QString& name, bool enabled);
     bool isObjectEnabled(const QString& name) const;
+    // A two-state button set to its second state (SkinObject::setToggled).
+    bool isObjectToggled(const QString& name) const;
 
     // Called while a mouse-down on a slider is being reported: the slider then follows the
     // mouse until the button is released (the mouse-up is reported after the last move).

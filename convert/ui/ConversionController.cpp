@@ -1,6 +1,9 @@
 #include "convert/ui/ConversionController.h"
 
+#include "convert/ui/FailedRows.h"
+#include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
+#include "sources/Probe.h"
 #include "ui/base/JobSettings.h"
 
 #include <QProgressBar>
@@ -13,10 +16,20 @@ ConversionController::ConversionController(MainContext& ctx) : ctx_(ctx)
     connect(&batch_, &convert::Batch::jobStarted, this, &ConversionController::onJobStarted);
     connect(&batch_, &convert::Batch::jobProgressed, this, &ConversionController::ShowProgress);
     connect(&batch_, &convert::Batch::jobClock, this, [this](int row, qint64 seconds) {
-        setRowStatus(row, StatusConverting + u' ' + progress::ClockText(seconds));
+        showRunning(row, StatusConverting + u' ' + progress::ClockText(seconds));
     });
     connect(&batch_, &convert::Batch::jobEnded, this, &ConversionController::onJobEnded);
     connect(&batch_, &convert::Batch::batchEnded, this, &ConversionController::onBatchEnded);
+    connect(&batch_, &convert::Batch::heldForSpace, this, &ConversionController::onHeldForSpace);
+    connect(&batch_, &convert::Batch::jobTimed, this, [this](int row, qint64 seconds) {
+        if (jobOf(row) >= 0)
+            estimate_.progress(jobOf(row), double(seconds), clock_.elapsed());
+    });
+    clock_.start();
+    remainingTimer_.setInterval(1000);
+    connect(&remainingTimer_, &QTimer::timeout, this, &ConversionController::showRemaining);
+    if (ctx_.form.lv)
+        ctx_.form.lv->setItemDelegate(new FailedRows(ctx_.form.lv));
 }
 
 ConversionController::~ConversionController()
@@ -39,6 +52,104 @@ void ConversionController::setRowStatus(int row, const QString& text, const QStr
         item->setToolTip(lvcol::Status, tooltip);
 }
 
+void ConversionController::showRunning(int row, const QString& text)
+{
+    runningText_ = text;
+    if (!batch_.isPaused()) {
+        setRowStatus(row, text);
+        return;
+    }
+    // "Paused 45.00%", "Paused 00:01:10": the progress stays in sight.
+    QString kept = text;
+    if (kept.startsWith(StatusConverting))
+        kept.remove(0, StatusConverting.size());
+    kept = kept.trimmed();
+    setRowStatus(row, kept.isEmpty() ? StatusPaused : StatusPaused + u' ' + kept);
+}
+
+void ConversionController::markFailed(int row, bool failed, const QString& reason)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(row);
+    if (!failed && !item->data(0, FailedRows::FailedRole).isValid())
+        return;  // nothing to clear: the row reports no change
+    item->setData(0, FailedRows::FailedRole, failed ? QVariant(true) : QVariant());
+    for (int c = 0; c < ctx_.form.lv->columnCount(); ++c) {
+        item->setData(c, Qt::AccessibleDescriptionRole, failed ? QVariant(StatusFailed + QStringLiteral(": ") + reason) : QVariant());
+        if (c != lvcol::Status)  // the Status column's tooltip is set with its text
+            item->setToolTip(c, failed ? reason : QString());
+    }
+}
+
+void ConversionController::TogglePauseConversion()
+{
+    if (!ctx_.state.IsConverting || !batch_.isRunning())
+        return;
+    if (batch_.isPaused()) {
+        batch_.resume();
+        if (ctx_.hints)
+            ctx_.hints->ShowStatus(QString());  // a hold's reason no longer stands
+    } else {
+        batch_.pause();
+    }
+    showPaused(batch_.isPaused());
+    showRemaining();
+}
+
+void ConversionController::showPaused(bool paused)
+{
+    ctx_.state.ConversionPaused = paused;
+    // Paused time does not count in the remaining time.
+    if (paused && !estimate_.isPaused())
+        estimate_.pause(clock_.elapsed());
+    else if (!paused && estimate_.isPaused())
+        estimate_.resume(clock_.elapsed());
+    if (ctx_.PauseObject)
+        ctx_.PauseObject->setToggled(paused);
+    if (!paused && heldBarValue_ >= 0) {
+        ctx_.form.ProgressBar1->setValue(heldBarValue_);
+        heldBarValue_ = -1;
+    }
+    const int row = batch_.currentRow();
+    if (row < 0 || row >= rowCount())
+        return;
+    if (!runningText_.isNull()) {
+        showRunning(row, runningText_);
+    } else if (paused) {  // held before its job started: its text comes back on resume
+        textBeforeHold_ = ctx_.form.lv->topLevelItem(row)->text(lvcol::Status);
+        setRowStatus(row, StatusPaused);
+    } else if (!textBeforeHold_.isNull()) {
+        setRowStatus(row, textBeforeHold_);
+        textBeforeHold_ = QString();
+    }
+}
+
+void ConversionController::onHeldForSpace(int row, const QString& why)
+{
+    Q_UNUSED(row);
+    showPaused(true);
+    if (ctx_.hints)
+        ctx_.hints->ShowStatus(QStringLiteral("Paused for disk space (free some, then click Resume): %1").arg(why));
+}
+
+QString ConversionController::SummaryText(const convert::Tally& tally)
+{
+    return QStringLiteral("%1 converted, %2 failed, %3 stopped").arg(tally.finished).arg(tally.failed).arg(tally.stopped);
+}
+
+int ConversionController::jobOf(int row) const
+{
+    return row >= 0 && row < int(jobOfRow_.size()) ? jobOfRow_[size_t(row)] : -1;
+}
+
+void ConversionController::showRemaining()
+{
+    const qint64 now = clock_.elapsed();
+    ctx_.form.ProgressBar1->setFormat(
+        convert::RemainingText(estimate_.remainingSec(now), estimate_.endedCount() + 1, estimate_.total()));
+}
+
 void ConversionController::StartConversion()
 {
     AppState& s = ctx_.state;
@@ -59,6 +170,23 @@ void ConversionController::StartConversion()
     s.CurrentJobIndex = 0;
     ctx_.form.ProgressBar1->show();
     s.IsConverting = true;
+    heldBarValue_ = -1;
+    runningText_ = textBeforeHold_ = QString();
+    // The rows this batch will convert, with their lengths, for the remaining time.
+    std::vector<qint64> lengths;
+    jobOfRow_.assign(size_t(rowCount()), -1);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!rows->wanted(row))
+            continue;
+        jobOfRow_[size_t(row)] = int(lengths.size());
+        lengths.push_back(row < s.SourceInfos.size() ? std::max(0, sources::ParseDurationText(s.SourceInfos[row].DurationText)) : 0);
+    }
+    estimate_.start(std::move(lengths), clock_.elapsed());
+    ctx_.form.ProgressBar1->setTextVisible(true);
+    showRemaining();
+    remainingTimer_.start();
+    if (ctx_.hints)
+        ctx_.hints->ShowStatus(QString());  // the last batch's sum goes
     batch_.start(*rows, [this](QString* whyNot) { return CurrentJobSettings(ctx_, whyNot); });
 }
 
@@ -68,27 +196,38 @@ void ConversionController::onJobStarted(int row, const intputrec& job)
     s.CurrentJobIndex = row;
     s.CurrentJob = job;
     s.EncoderProcessHandle = batch_.process();
-    // A new run of the row: the tooltip of an earlier failure goes.
+    // A new run of the row: the tooltip and colour of an earlier failure go.
+    markFailed(row, false);
     if (row < rowCount())
-        setRowStatus(row, job.DurationSec <= 0 ? StatusConverting : ctx_.form.lv->topLevelItem(row)->text(lvcol::Status));
+        showRunning(row, job.DurationSec <= 0 ? StatusConverting : ctx_.form.lv->topLevelItem(row)->text(lvcol::Status));
 }
 
 void ConversionController::ShowProgress(int row, int value)
 {
-    ctx_.form.ProgressBar1->setValue(value);
-    setRowStatus(row, progress::ProgressText(value));
+    // While paused the bar holds still (a line the transcoder wrote just before counts later).
+    if (batch_.isPaused())
+        heldBarValue_ = value;
+    else
+        ctx_.form.ProgressBar1->setValue(value);
+    showRunning(row, progress::ProgressText(value));
 }
 
 void ConversionController::onJobEnded(int row, convert::Outcome outcome, const QString& reason)
 {
+    if (jobOf(row) >= 0)
+        estimate_.ended(jobOf(row), clock_.elapsed(), outcome == convert::Outcome::Finished);
     AppState& s = ctx_.state;
     s.EncoderProcessHandle = nullptr;
     switch (outcome) {
     case convert::Outcome::Finished: setRowStatus(row, StatusFinish); break;
-    case convert::Outcome::Failed: setRowStatus(row, StatusFailed, reason); break;
+    case convert::Outcome::Failed:
+        setRowStatus(row, StatusFailed, reason);
+        markFailed(row, true, reason);
+        break;
     case convert::Outcome::Stopped: setRowStatus(row, StatusStop); break;
     }
     s.CurrentJobIndex = row + 1;
+    runningText_ = QString();
 }
 
 void ConversionController::onBatchEnded(bool stopped)
@@ -96,7 +235,15 @@ void ConversionController::onBatchEnded(bool stopped)
     AppState& s = ctx_.state;
     s.EncoderProcessHandle = nullptr;
     s.IsConverting = false;
+    showPaused(false);
+    remainingTimer_.stop();
     ctx_.form.ProgressBar1->hide();
+    const QString sum = SummaryText(batch_.tally());
+    if (ctx_.hints)
+        ctx_.hints->ShowStatus(sum);
+    // In the background (minimised, or behind another window): the desktop tells the user.
+    if (ctx_.form.window && ctx_.form.window->isVisible() && !ctx_.form.window->isActiveWindow())
+        shell::notify(paths::exeBaseName(s.ExeFileName), sum);
     if (stopped) {
         s.CurrentJobIndex = rowCount() + 1;
         return;
@@ -127,6 +274,8 @@ void ConversionController::StopConversion()
 void ConversionController::Shutdown()
 {
     batch_.shutdown();
+    remainingTimer_.stop();
+    ctx_.state.ConversionPaused = false;
     ctx_.state.EncoderProcessHandle = nullptr;
     ctx_.state.IsConverting = false;
 }

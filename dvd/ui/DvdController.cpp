@@ -126,11 +126,22 @@ void DvdController::AddIfoFiles()
     }
     if (!files || files->isEmpty())
         return;
+    listIfoFiles(*files);
+}
 
+void DvdController::OpenIfoFiles(const QStringList& files)
+{
+    if (refusedWhileBusy() || listing_ || files.isEmpty())
+        return;
+    listIfoFiles(files);
+}
+
+void DvdController::listIfoFiles(const QStringList& files)
+{
     listing_ = true;
     startNewList();
     const std::unique_ptr<dvd::IfoReader> reader = readerFactory_();
-    for (const QString& file : std::as_const(*files)) {
+    for (const QString& file : files) {
         dvd::AddTitleSet(*reader, file, ctx_.state.TitleMode, list_);
         showRows();
         if (list_.rowCount() == 0) {

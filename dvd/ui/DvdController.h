@@ -32,6 +32,7 @@ public:
     void lvClick() override;
     void SetAllChecks(bool checked) override;
     void OpenFolderAsDvd(const QString& folder) override;
+    void OpenIfoFiles(const QStringList& files) override;
     void RowsRemoved(const QList<int>& removedRows) override;
     QString PreviewReference(int row) const override;
 
@@ -67,6 +68,7 @@ private:
     bool refusedWhileBusy();  // converting, then playing
     void startNewList();
     void listFolder(const QString& folder);
+    void listIfoFiles(const QStringList& files);
     // Names the title sets the reader refused (damaged, or their reader process failed).
     void reportRefusals(const dvd::IfoReader& reader);
     // Mirrors list_.Rows into lv and SourceInfos.

@@ -35,12 +35,14 @@ struct FakeDialogs : DialogsPort {
 struct FakeDvd : DvdPort {
     QList<QList<int>> removed;
     QStringList openedFolders;
+    QStringList openedIfoFiles;
     void OpenDvdFolder() override {}
     void AddIfoFiles() override {}
     void ToggleTitleMode() override {}
     void lvClick() override {}
     void SetAllChecks(bool) override {}
     void OpenFolderAsDvd(const QString& folder) override { openedFolders.append(folder); }
+    void OpenIfoFiles(const QStringList& files) override { openedIfoFiles.append(files); }
     void RowsRemoved(const QList<int>& rows) override { removed.append(rows); }
     QString PreviewReference(int) const override { return QString(); }
 };

@@ -108,6 +108,16 @@ inline bool alive(qint64 pid)
     return close < 0 || s.mid(close + 2, 1) != "Z";
 }
 
+// The state letter of a process ("T" when stopped, "Z" a zombie), from /proc; empty when gone.
+inline QByteArray processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray s = stat.readAll();
+    return s.mid(s.lastIndexOf(')') + 2, 1);
+}
+
 // A probe report as the transcoder prints it (lines end in CR LF).
 inline QString report(const QString& duration, int total, const QString& size, int video, int audio)
 {

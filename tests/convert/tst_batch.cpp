@@ -5,6 +5,7 @@
 // once (never more than asked, outputs never shared, stop and pause acting on every one).
 #include "convert/Batch.h"
 #include "convert/DvdJob.h"
+#include "convert/FreeSpace.h"
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/CoreTestMain.h"
 
@@ -69,16 +70,6 @@ struct Recorder {
     }
     int batchEnds() const { return int(events.filter(QStringLiteral("batch ")).size()); }
 };
-
-// The state letter of a process ("T" when stopped), from /proc.
-QByteArray processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray s = stat.readAll();
-    return s.mid(s.lastIndexOf(')') + 2, 1);
-}
 
 } // namespace
 
@@ -319,6 +310,140 @@ private slots:
         QCOMPARE(program->calls().size(), 2);
     }
 
+    // What a job needs free: 1 GiB, or twice its estimated size (bitrates over its length) when
+    // that is more; a job of unknown size needs the minimum.
+    void freeSpaceRule_data()
+    {
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<qint64>("estimate");
+        QTest::addColumn<qint64>("needed");
+        const qint64 GiB = qint64(1) << 30;
+        QTest::newRow("small job: the minimum") << " -r 25 -b 800000 " << " -ab 128000" << 60 << qint64(6960000) << GiB;
+        // 8 Mbit/s + 192 kbit/s for two hours: 7.4 GB, twice that needed.
+        QTest::newRow("long job: twice its size") << " -r 25 -b 8000000 " << " -ab 192000" << 7200 << qint64(7372800000)
+                                                  << qint64(14745600000);
+        QTest::newRow("fixed target: no bitrate") << "" << "" << 7200 << qint64(0) << GiB;
+        QTest::newRow("unknown length") << " -b 8000000 " << " -ab 192000" << 0 << qint64(0) << GiB;
+        QTest::newRow("audio only") << "" << " -ab 128000" << 600 << qint64(9600000) << GiB;
+    }
+
+    void freeSpaceRule()
+    {
+        QFETCH(QString, video);
+        QFETCH(QString, audio);
+        QFETCH(int, seconds);
+        QFETCH(qint64, estimate);
+        QFETCH(qint64, needed);
+        intputrec job;
+        job.VideoRateArg = video;
+        job.AudioRateArg = audio;
+        job.DurationSec = seconds;
+        QCOMPARE(convert::EstimatedBytes(job), estimate);
+        convert::FreeSpace space;
+        QCOMPARE(space.needed(estimate), needed);
+        QCOMPARE(space.minimum(), convert::FreeSpace::DefaultMinimum);
+        space.setReader([&](const QString&) { return std::optional<qint64>(needed); });
+        QVERIFY(!space.shortage(QStringLiteral("/out"), estimate));
+        space.setReader([&](const QString&) { return std::optional<qint64>(needed - 1); });
+        QVERIFY(space.shortage(QStringLiteral("/out"), estimate).value_or(QString()).contains(QLatin1String("/out")));
+        space.setReader([](const QString&) { return std::optional<qint64>(); });  // unreadable: no hold
+        QVERIFY(!space.shortage(QStringLiteral("/out"), estimate));
+    }
+
+    void bytesText()
+    {
+        QCOMPARE(convert::BytesText(0), QStringLiteral("0 B"));
+        QCOMPARE(convert::BytesText(1023), QStringLiteral("1023 B"));
+        QCOMPARE(convert::BytesText(18 * 1024 * 1024 + 300 * 1024), QStringLiteral("18.3 MiB"));
+        QCOMPARE(convert::BytesText(qint64(1) << 30), QStringLiteral("1.0 GiB"));
+        QCOMPARE(convert::BytesText(qint64(500) << 30), QStringLiteral("500 GiB"));
+        QVERIFY(convert::FreeBytesOf(out).value_or(0) > 0);  // statvfs on a real folder
+        QVERIFY(!convert::FreeBytesOf(out + QStringLiteral("/missing")));
+    }
+
+    // Short of space before a job: the batch holds before starting the transcoder; the user's
+    // resume starts it all the same, and the next job is checked again. Short while a job runs:
+    // the transcoder is stopped where it is until the resume.
+    void holdsForWantOfSpace()
+    {
+        program->jobScript(QStringLiteral("b.avi"), QStringLiteral("child\nprogress 1 8 100\noutput\n"));
+        program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 0\noutput\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi")});
+        qint64 free = 100 << 20;
+        QStringList folders;
+        convert::Batch batch;
+        batch.freeSpace().setReader([&](const QString& folder) {
+            folders << folder;
+            return std::optional<qint64>(free);
+        });
+        batch.setSpaceCheckMs(50);
+        Recorder rec(batch);
+        QStringList holds;
+        connect(&batch, &convert::Batch::heldForSpace, this, [&](int row, const QString& why) {
+            holds << QStringLiteral("%1 %2").arg(row).arg(why);
+        });
+        batch.start(rows, fixedSettings());
+        QVERIFY(batch.isPaused() && batch.isHeldForSpace());
+        QCOMPARE(holds, QStringList{QStringLiteral("0 only 100 MiB free, 1.0 GiB needed in %1").arg(out)});
+        QCOMPARE(folders.first(), out);
+        QTest::qWait(200);
+        QVERIFY(rec.events.isEmpty());
+        QCOMPARE(program->calls().size(), 0);  // nothing started, nothing written
+
+        batch.resume();  // the user's call, space or not
+        QVERIFY(!batch.isHeldForSpace());
+        QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 2, 10000);  // the next job is checked again
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished"}));
+        QVERIFY(holds[1].startsWith(QLatin1String("1 ")));
+        // A stop while a job waits for space ends it as stopped, without a transcoder.
+        batch.stop();
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "end 1 stopped", "batch stopped"}));
+        QVERIFY(!batch.isPaused() && !batch.isHeldForSpace());
+        QTest::qWait(100);
+        QCOMPARE(program->calls().size(), 1);
+
+        // Room at the start; the disk fills while b.avi runs.
+        free = qint64(2) << 30;
+        program->clearCalls();
+        rec.events.clear();
+        batch.start(rows, fixedSettings());
+        QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
+        QTRY_VERIFY(!rec.positions[1].isEmpty());
+        free = 10 << 20;
+        QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 3, 5000);
+        QVERIFY(holds[2].startsWith(QLatin1String("1 only 10.0 MiB free")));
+        QVERIFY(batch.isPaused() && batch.isHeldForSpace());
+        const qint64 pid = program->calls().at(1).pid;
+        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(program->children().at(0)), QByteArray("T"));
+        const qsizetype seen = rec.positions[1].size();
+        QTest::qWait(300);
+        QVERIFY(rec.positions[1].size() <= seen + 1);
+        free = qint64(2) << 30;
+        batch.resume();
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "start 1", "end 1 finished", "batch completed"}));
+        QCOMPARE(holds.size(), 3);
+    }
+
+    // A transcoder that reports a full disk fails with that said first.
+    void aFullDiskIsTheReason()
+    {
+        program->jobScript(QStringLiteral("default"),
+                           QStringLiteral("progress 1 2 0\nsay av_interleaved_write_frame(): No space left \nsay on device\\r\\n\n"
+                                          "say Conversion failed!\\r\\n\nexit 1\n"));
+        FileRows rows = files({QStringLiteral("a.avi")});
+        convert::Batch batch;
+        Recorder rec(batch);
+        batch.start(rows, fixedSettings());
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"start 0", "end 0 failed", "batch completed"}));
+        QVERIFY2(rec.reasons[0].startsWith(QStringLiteral("The disk is full: ")), qPrintable(rec.reasons[0]));
+        QVERIFY(rec.reasons[0].contains(QStringLiteral(" free in ") + out + QStringLiteral(". The conversion failed")));
+    }
+
     // A pause stops the transcoder with the ffmpeg it started, where they are, and holds the
     // queue; resume takes both up again.
     void pauseHoldsTheTranscoderAndTheQueue()
@@ -340,8 +465,8 @@ private slots:
         const qint64 pid = program->calls().at(0).pid;
         const qint64 child = program->children().at(0);
         batch.pause();
-        QTRY_COMPARE(processState(pid), QByteArray("T"));
-        QTRY_COMPARE(processState(child), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(child), QByteArray("T"));
         const qsizetype seen = rec.positions[1].size();
         QTest::qWait(400);
         QVERIFY(rec.positions[1].size() <= seen + 1);  // at most a line written before the pause

@@ -3,6 +3,7 @@
 // saying why) go to build/screenshots/ for a look.
 #include "app/Tfm_main.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 
@@ -16,13 +17,6 @@
 namespace {
 
 const QString ProgramDir = QStringLiteral(VC_PROGRAM_DIR "/");
-
-void shoot(QWidget& w, const QString& name)
-{
-    const QString dir = QStringLiteral(VC_BINARY_DIR "/screenshots/");
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(dir + name));
-}
 
 } // namespace
 
@@ -60,7 +54,7 @@ private slots:
                                      && w.form().ProgressBar1->value() > 1500,
                                  60000);
         QVERIFY(w.form().ProgressBar1->isVisible());
-        shoot(w, QStringLiteral("convert-running.png"));
+        QVERIFY(fixtures::shoot(w, QStringLiteral("convert-running.png")));
         QTRY_VERIFY_WITH_TIMEOUT(!w.state().IsConverting, 120000);
         QCOMPARE(w.form().lv->topLevelItem(0)->text(lvcol::Status), QStringLiteral("Finish"));
         QCOMPARE(w.form().lv->topLevelItem(1)->text(lvcol::Status), QStringLiteral("Finish"));
@@ -68,7 +62,7 @@ private slots:
         QVERIFY(!w.form().ProgressBar1->isVisible());
         w.form().lv->setCurrentItem(w.form().lv->topLevelItem(2));
         QTest::qWait(100);
-        shoot(w, QStringLiteral("convert-finished.png"));
+        QVERIFY(fixtures::shoot(w, QStringLiteral("convert-finished.png")));
 
         // The failed row says why: the reason its exit code stands for, then the transcoder's
         // last error line, without the path.

@@ -6,8 +6,10 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -28,6 +30,25 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A stand-in for the desktop's notification service: it keeps what it is sent.
+class NotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList received;
+
+public slots:
+    uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary, const QString& body,
+                const QStringList& actions, const QVariantMap& hints, int timeout)
+    {
+        received << QStringList{app, QString::number(replaces), icon, summary, body}.join(u'|');
+        Q_UNUSED(actions);
+        Q_UNUSED(hints);
+        Q_UNUSED(timeout);
+        return 1;
+    }
+};
+
 } // namespace
 
 class TestPlatform : public QObject {
@@ -46,6 +67,7 @@ private slots:
     void iniNames_data();
     void iniNames();
     void shellActionsAreRecorded();
+    void notificationsGoOverDBus();
 };
 
 void TestPlatform::readsWhatItWrites()
@@ -246,8 +268,42 @@ void TestPlatform::shellActionsAreRecorded()
     shell::openFolder("/tmp/out dir");
     shell::openUrl("https://example.org/contact.php");
     shell::powerOff();
+    shell::notify("Video Converter", "4 converted, 1 failed, 0 stopped");
     QCOMPARE(QString::fromUtf8(readFile(vctest::shellLog())),
-             QString("open-folder\t/tmp/out dir\nopen-url\thttps://example.org/contact.php\npower-off\t\n"));
+             QString("open-folder\t/tmp/out dir\nopen-url\thttps://example.org/contact.php\npower-off\t\n"
+                     "notify\tVideo Converter\t4 converted, 1 failed, 0 stopped\n"));
+}
+
+// Not recorded, a notification goes to org.freedesktop.Notifications on the session bus: here a
+// private bus of the test's own with a stand-in service.
+void TestPlatform::notificationsGoOverDBus()
+{
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    if (!bus.waitForStarted(5000))
+        QSKIP("dbus-daemon cannot be started");
+    const auto end = qScopeGuard([&] {
+        bus.kill();
+        bus.waitForFinished(5000);
+    });
+    QTRY_VERIFY(bus.canReadLine());
+    const QByteArray address = bus.readLine().trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("notifications"));
+    QVERIFY(service.isConnected());
+    NotificationService notifications;
+    QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, QDBusConnection::ExportAllSlots));
+    QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    const QByteArray log = qgetenv("VC_SHELL_LOG");
+    qunsetenv("VC_SHELL_LOG");
+    qunsetenv("VC_TEST");
+    shell::notify("Video Converter", "4 converted, 1 failed, 0 stopped");
+    qputenv("VC_SHELL_LOG", log);
+    qputenv("VC_TEST", "1");
+    QTRY_COMPARE(notifications.received,
+                 QStringList{"Video Converter|0|videoconverter|Video Converter|4 converted, 1 failed, 0 stopped"});
+    QDBusConnection::disconnectFromBus(QStringLiteral("notifications"));
 }
 
 VC_TEST_MAIN(TestPlatform)

@@ -47,6 +47,7 @@ public:
     void AddPaths(const QStringList&) override {}
     void StartConversion() override { log << QStringLiteral("StartConversion"); }
     void StopConversion() override { log << QStringLiteral("StopConversion"); }
+    void TogglePauseConversion() override { log << QStringLiteral("TogglePauseConversion"); }
     void Shutdown() override {}
     void OpenDvdFolder() override { log << QStringLiteral("OpenDvdFolder"); }
     void AddIfoFiles() override { log << QStringLiteral("AddIfoFiles"); }
@@ -54,6 +55,7 @@ public:
     void lvClick() override {}
     void SetAllChecks(bool checked) override { log << QStringLiteral("SetAllChecks(%1)").arg(checked); }
     void OpenFolderAsDvd(const QString&) override {}
+    void OpenIfoFiles(const QStringList& files) override { log << QStringLiteral("OpenIfoFiles(%1)").arg(files.join(u',')); }
     void RowsRemoved(const QList<int>&) override {}
     QString PreviewReference(int) const override { return {}; }
     void PreviewFileRow() override { log << QStringLiteral("PreviewFileRow"); }

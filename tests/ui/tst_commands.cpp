@@ -100,6 +100,9 @@ void TestCommands::clickTable_data()
     row("clear converting", File, "clear", Converting, "", StopConvert);
     row("stopconverter converting", File, "stopconverter", Converting, "StopConversion");
     row("stopconverter idle", File, "stopconverter", 0, "");
+    row("pauseconverter converting", File, "pauseconverter", Converting, "TogglePauseConversion");
+    row("pauseconverter converting, dvd", Dvd, "pauseconverter", Converting | Playing, "TogglePauseConversion");
+    row("pauseconverter idle", File, "pauseconverter", 0, "");
     row("play file", File, "play", Row | Selected, "PreviewFileRow");
     row("play dvd", Dvd, "play", Row | Selected, "PreviewDvdRow");
     row("play while playing (resume)", File, "play", Row | Selected | Playing, "PreviewFileRow");
@@ -243,8 +246,8 @@ void TestCommands::menus_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QPoint>("offset");
     QTest::addColumn<QStringList>("items");
-    const QStringList file{"Add Files", "Add Folder", "-", "Remove", "Clear", "-", "Convert", "Stop", "-", "Exit"};
-    const QStringList dvd{"Add DVD", "Add IFO", "-", "Select All", "Unselect ALL", "-", "Convert", "Stop", "-", "Exit"};
+    const QStringList file{"Add Files", "Add Folder", "-", "Remove", "Clear", "-", "Convert", "Stop", "Pause", "-", "Exit"};
+    const QStringList dvd{"Add DVD", "Add IFO", "-", "Select All", "Unselect ALL", "-", "Convert", "Stop", "Pause", "-", "Exit"};
     const QStringList help{"Help", "Our Website", "Support", "Contact us", "-", "About"};
     QTest::newRow("file") << File << "file" << "pop_file" << QPoint(76, 54) << file;
     QTest::newRow("file vemra") << "vemra Video Converter" << "file" << "pop_file" << QPoint(85, 64) << file;
@@ -338,8 +341,16 @@ void TestCommands::menuItemsRunCommands()
         rig.state.IsConverting = true;
         trigger(rig, "pop_file", "Add Files");
         trigger(rig, "pop_file", "Stop");
-        QCOMPARE(rig.fakes.calls(), QStringList{"StopConversion"});
+        trigger(rig, "pop_file", "Pause");
+        QCOMPARE(rig.fakes.calls(), (QStringList{"StopConversion", "TogglePauseConversion"}));
         QCOMPARE(rig.prompt.texts(), QStringList{StopConvert});
+        // While a batch is paused the item reads "Resume" and runs the same command.
+        rig.state.ConversionPaused = true;
+        Q_EMIT rig.commands->menu("pop_file")->aboutToShow();
+        trigger(rig, "pop_file", "Resume");
+        QCOMPARE(rig.fakes.calls().last(), QStringLiteral("TogglePauseConversion"));
+        rig.state.ConversionPaused = false;
+        Q_EMIT rig.commands->menu("pop_file")->aboutToShow();
         rig.state.IsConverting = false;
         trigger(rig, "pop_file", "Exit");
         QVERIFY(!rig.window.isVisible());

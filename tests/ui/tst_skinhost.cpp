@@ -30,7 +30,7 @@ const QString SkinPath = ProgramDir + QStringLiteral("skn.skn");
 const QString Form = QStringLiteral("popvideoconverter");
 
 const QStringList Common = {"title", "caption", "minimize", "close", "settings", "help", "profiles", "profilestext",
-                            "browse", "open", "remove", "clear", "converter", "stopconverter", "play", "pause",
+                            "browse", "open", "remove", "clear", "converter", "stopconverter", "pauseconverter", "play", "pause",
                             "stopplay", "play_bar", "play_time", "hint", "video_size", "video_quality",
                             "audio_quality", "channels"};
 const QStringList FileOnly = {"file", "openfiles", "openfolder"};
@@ -78,6 +78,9 @@ QByteArray smallSkin(const QString& dir)
         b.fill(colours[i]);
         b.save(dir + "/" + names[i]);
     }
+    QImage toggled(40, 20, QImage::Format_ARGB32);
+    toggled.fill(Qt::magenta);
+    toggled.save(dir + "/t.png");
     QImage track(100, 10, QImage::Format_ARGB32);
     track.fill(Qt::black);
     track.save(dir + "/track.png");
@@ -92,7 +95,7 @@ QByteArray smallSkin(const QString& dir)
           "objects": [
             { "name": "title", "type": "area", "rect": [0, 0, 200, 20], "action": "drag" },
             { "name": "go", "type": "button", "rect": [10, 30, 40, 20],
-              "normal": "b.png", "hover": "b_hover.png", "pressed": "b_pressed.png", "disabled": "b_disabled.png" },
+              "normal": "b.png", "hover": "b_hover.png", "pressed": "b_pressed.png", "disabled": "b_disabled.png", "toggled": "t.png" },
             { "name": "x", "type": "button", "rect": [160, 0, 40, 20], "action": "close", "normal": "b.png" },
             { "name": "hint", "type": "text", "rect": [60, 30, 130, 20], "size": 12, "color": "#ffffff", "text": "hello" },
             { "name": "play_bar", "type": "slider", "rect": [10, 70, 100, 10], "track": "track.png", "thumb": "thumb.png" },
@@ -148,6 +151,7 @@ private slots:
     void facets();
     void events();
     void disabledButton();
+    void twoStateButton();
     void sliderTracking();
     void windowActions();
 };
@@ -339,6 +343,11 @@ void TestSkinHost::statesDiffer()
                 QVERIFY2(differingPixels(state[skin::Normal], state[st]) > area / 20,
                          qPrintable(QString("%1/%2 state %3").arg(l.name, o.name).arg(st)));
             QVERIFY2(differingPixels(state[skin::Hover], state[skin::Pressed]) > area / 20, qPrintable(o.name));
+            // The two-state button reads otherwise in its second state, in every state.
+            if (o.name == QLatin1String("pauseconverter"))
+                for (int st = 0; st < 4; ++st)
+                    QVERIFY2(differingPixels(state[st], QImage(o.toggledPictures[st].file)) > area / 20,
+                             qPrintable(QString("%1/%2 toggled state %3").arg(l.name, o.name).arg(st)));
         }
 }
 
@@ -529,6 +538,28 @@ void TestSkinHost::disabledButton()
     h.host->setObjectEnabled("go", true);
     QTest::mouseClick(h.host, Qt::LeftButton, {}, QPoint(30, 40));
     QCOMPARE(clicks.count(), 1);
+}
+
+// A button with "toggled" pictures shows them while set (states it lacks show "toggled"); it
+// reports its clicks in both states. A button without them looks the same either way.
+void TestSkinHost::twoStateButton()
+{
+    Host h;
+    QVERIFY(h.loadSmallSkin());
+    QSignalSpy clicks(h.host, &SkinHost::clicked);
+    auto colourAt = [&](QPoint p) { return QColor(h.host->grab().toImage().pixel(p)); };
+    h.host->findObject("go")->setToggled(true);
+    QVERIFY(h.host->isObjectToggled("go"));
+    QTRY_COMPARE(colourAt(QPoint(30, 40)), QColor(Qt::magenta));
+    QTest::mouseMove(h.host, QPoint(30, 40));
+    QTRY_COMPARE(colourAt(QPoint(30, 40)), QColor(Qt::magenta));
+    QTest::mouseClick(h.host, Qt::LeftButton, {}, QPoint(30, 40));
+    QCOMPARE(clicks.count(), 1);
+    h.host->findObject("go")->setToggled(false);
+    QTest::mouseMove(h.host, QPoint(100, 90));
+    QTRY_COMPARE(colourAt(QPoint(30, 40)), QColor(Qt::gray));
+    h.host->findObject("x")->setToggled(true);
+    QTRY_COMPARE(colourAt(QPoint(180, 10)), QColor(Qt::gray));
 }
 
 void TestSkinHost::sliderTracking()

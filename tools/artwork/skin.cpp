@@ -390,6 +390,18 @@ struct Button {
     Glyph icon;
     QString label;
     int labelPixels = 12;  // toolbar buttons share one size, the largest that fits them all
+    QString toggledLabel;  // a two-state button's second label and glyph ("Resume")
+    Glyph toggledIcon = Glyph::None;
+
+    // The button as its second state shows it.
+    Button toggled() const
+    {
+        Button t = *this;
+        t.label = toggledLabel;
+        t.icon = toggledIcon;
+        t.toggledLabel.clear();
+        return t;
+    }
 };
 
 // Where a toolbar button's icon and label go (content: the button, shifted when pressed).
@@ -583,7 +595,7 @@ void Face::plan()
         case Look::Square:
         case Look::Minimize:
         case Look::Close:
-            buttons_.append({o.name, o.rect, o.look, o.glyph, o.label});
+            buttons_.append({o.name, o.rect, o.look, o.glyph, o.label, 12, o.toggledLabel, o.toggledGlyph});
             break;
         case Look::Caption:
             texts_.append({o.name, o.rect, vemra_ ? 19 : 17, true, theme::Text, QStringLiteral("left"), o.label});
@@ -631,7 +643,9 @@ void Face::plan()
     int pixels = 12;
     for (const Button& b : buttons_)
         if (b.style == Look::Tool || b.style == Look::Primary)
-            pixels = std::min(pixels, fitted(b.label, toolLabelBox(QRect(QPoint(0, 0), b.rect.size())).size(), 12, true, 9, b.name).pixelSize());
+            for (const QString& label : {b.label, b.toggledLabel})
+                if (!label.isEmpty())
+                    pixels = std::min(pixels, fitted(label, toolLabelBox(QRect(QPoint(0, 0), b.rect.size())).size(), 12, true, 9, b.name).pixelSize());
     for (Button& b : buttons_)
         if (b.style == Look::Tool || b.style == Look::Primary)
             b.labelPixels = pixels;
@@ -867,6 +881,14 @@ QString Face::object(const face::Object& o, const QString& out, const QString& r
             save(drawButton(*b, st), out + file);
             line += QStringLiteral(",\n        \"%1\": \"%2\"").arg(QLatin1String(states[st]), file);
         }
+        // A two-state button's second set of pictures: "toggled", "toggled_hover", ...
+        if (!b->toggledLabel.isEmpty())
+            for (int st = 0; st < 4; ++st) {
+                const QString key = QStringLiteral("toggled") + (st == 0 ? QString() : u'_' + QLatin1String(states[st]));
+                const QString file = rel + o.name + u'_' + key + QStringLiteral(".png");
+                save(drawButton(b->toggled(), st), out + file);
+                line += QStringLiteral(",\n        \"%1\": \"%2\"").arg(key, file);
+            }
         return line + QStringLiteral(" }");
     }
     case Kind::Text: {

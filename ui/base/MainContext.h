@@ -26,6 +26,7 @@ struct MainContext {
     SkinObject* PlayTimeObject = nullptr;
     SkinObject* HintObject = nullptr;
     SkinObject* PlayBarObject = nullptr;
+    SkinObject* PauseObject = nullptr;  // "pauseconverter": reads "Resume" while a batch is paused
 
     PickerPort* picker = nullptr;
     ProfilesPort* profiles = nullptr;

@@ -222,7 +222,8 @@ void fitListColumns(const MainForm& form)
         QStringList{QStringLiteral("00:00:00")},
         QStringList{QStringLiteral("9999.99MB")},
         QStringList{QStringLiteral("100.00%"), QStringLiteral("Status"), QStringLiteral("Finish"),
-                    QStringLiteral("Failed"), QStringLiteral("Ready"), QStringLiteral("Stop")},
+                    QStringLiteral("Failed"), QStringLiteral("Ready"), QStringLiteral("Stop"),
+                    QStringLiteral("Paused 100.00%"), QStringLiteral("Paused 00:00:00")},
     };
     const QFontMetrics items(lv->font());
     const int itemMargins = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1) + 6;

@@ -39,6 +39,8 @@ public:
     virtual ~ConversionPort() = default;
     virtual void StartConversion() = 0;
     virtual void StopConversion() = 0;
+    // Pauses a running batch, or resumes a paused one.
+    virtual void TogglePauseConversion() = 0;
     // Ends any running transcoder (window closing).
     virtual void Shutdown() = 0;
 };
@@ -52,6 +54,8 @@ public:
     virtual void lvClick() = 0;
     virtual void SetAllChecks(bool checked) = 0;  // "Select All" / "Unselect ALL"
     virtual void OpenFolderAsDvd(const QString& folder) = 0;
+    // Lists the title sets of these IFO files, as "Add IFO" does with the files chosen.
+    virtual void OpenIfoFiles(const QStringList& files) = 0;
     // Rows removed from the list: keep every per-row table paired with it.
     virtual void RowsRemoved(const QList<int>& removedRows) = 0;
     // The DvdReference of a row in its preview form (start field = the row's StartSector);
@@ -83,4 +87,7 @@ class HintPort {
 public:
     virtual ~HintPort() = default;
     virtual void SetHint(int index) = 0;
+    // A message of the program's own in the hint line: shown now, and shown again in place of
+    // the welcome line until another replaces it (empty: the welcome line again).
+    virtual void ShowStatus(const QString& text) = 0;
 };

@@ -1,4 +1,5 @@
-// A named object of the skin with the facets the system uses: text, redraw and slider.
+// A named object of the skin with the facets the system uses: text, redraw, slider and the
+// state of a two-state button.
 #pragma once
 
 #include <QString>
@@ -11,4 +12,6 @@ public:
     virtual void redraw() = 0;                      // redraw facet
     virtual void setPosition(int position) = 0;     // slider facet, 0..10000
     virtual int position() const = 0;
+    // A two-state button's state: its second pictures show while set ("Resume" for "Pause").
+    virtual void setToggled(bool) {}
 };
