@@ -544,10 +544,10 @@ private slots:
         QCOMPARE(pids.size(), 6);
         batch.pause();
         for (const qint64 pid : pids)
-            QTRY_COMPARE(processState(pid), QByteArray("T"));
+            QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         batch.resume();
         for (const qint64 pid : pids)
-            QTRY_VERIFY(processState(pid) != QByteArray("T"));
+            QTRY_VERIFY(standin::processState(pid) != QByteArray("T"));
         batch.stop();
         QVERIFY(!batch.isRunning());
         QCOMPARE(rec.events, (QStringList{"start 0", "start 1", "start 2", "end 0 stopped", "end 1 stopped",
