@@ -14,7 +14,7 @@ namespace convert {
 class BatchEstimate {
 public:
     // Below these the rate says too little: "estimating".
-    static constexpr qint64 MinActiveMs = 3000;
+    static constexpr qint64 MinActiveMs = 1000;
     static constexpr double MinConvertedSec = 1.0;
 
     // A batch starts with the lengths (seconds, 0 = unknown) of the rows it will convert, in order.

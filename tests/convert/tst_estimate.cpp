@@ -30,7 +30,7 @@ private slots:
 
         // Three 100 s files converted at 10x: 30 s of work in all.
         QTest::newRow("equal files") << std::vector<qint64>{100, 100, 100} << std::vector<Step>{
-            {1000, Do::Progress, 0, 5, -1},          // too early to tell
+            {500, Do::Progress, 0, 5, -1},           // too early to tell
             {3000, Do::Progress, 0, 30, 27},         // 30 s in 3 s: 270 s left at 10x
             {10000, Do::Finish, 0, 0, 20},
             {15000, Do::Progress, 1, 50, 15},
