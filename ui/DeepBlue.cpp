@@ -34,6 +34,7 @@ QLineEdit:focus { border-color: @Accent; }
 
 QTreeView { color: @Text; background: @Well; alternate-background-color: @WellAlt; border: 1px solid @Border;
   selection-background-color: @AccentDark; selection-color: @Text; outline: 0px; }
+QTreeView:focus { border-color: @Accent; }
 QTreeView::item { height: 18px; }
 QTreeView::item:hover { background: @Panel; }
 QTreeView::item:selected { background: @AccentDark; }
@@ -70,6 +71,7 @@ QPushButton { color: @Text; border: 1px solid @Border; border-radius: 3px; paddi
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @PanelLight, stop:1 @Panel); }
 QPushButton:hover { border-color: @Accent; }
 QPushButton:default { border-color: @Accent; }
+QPushButton:focus { border: 2px solid @Accent; padding: 1px 5px; }
 QPushButton:pressed { background: @AccentDark; }
 QToolTip { color: @Text; background: @Panel; border: 1px solid @Border; }
 )");
