@@ -43,7 +43,7 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     skin_ = new SkinHost(this);
     form_ = buildMainForm(this);
     if (!prompt) {
-        ownPrompt_ = std::make_unique<MessageBoxPrompt>(this, paths::exeBaseName(exeFileName_));
+        ownPrompt_ = std::make_unique<MessageBoxPrompt>(this, paths::exeBaseName(exeFileName_), programDir);
         prompt = ownPrompt_.get();
     }
     ctx_ = std::make_unique<MainContext>(MainContext{state_, form_, *prompt, std::move(programDir)});

@@ -67,6 +67,14 @@ QDialog QLabel, QMessageBox QLabel { color: @Text; }
 QGroupBox { color: @Text; border: 1px solid @Border; border-radius: 4px; margin-top: 9px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0px 4px; }
 QRadioButton { color: @Text; spacing: 6px; }
+QRadioButton::indicator { width: 15px; height: 15px; }
+QRadioButton::indicator:unchecked { image: url(@Dir/skin/radio_off.png); }
+QRadioButton::indicator:unchecked:hover { image: url(@Dir/skin/radio_off_hover.png); }
+QRadioButton::indicator:unchecked:disabled { image: url(@Dir/skin/radio_off_disabled.png); }
+QRadioButton::indicator:checked { image: url(@Dir/skin/radio_on.png); }
+QRadioButton::indicator:checked:hover { image: url(@Dir/skin/radio_on_hover.png); }
+QRadioButton::indicator:checked:disabled { image: url(@Dir/skin/radio_on_disabled.png); }
+QRadioButton:focus { color: @Accent; }
 QPushButton { color: @Text; border: 1px solid @Border; border-radius: 3px; padding: 2px 6px; min-height: 19px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @PanelLight, stop:1 @Panel); }
 QPushButton:hover { border-color: @Accent; }

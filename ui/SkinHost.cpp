@@ -2,6 +2,7 @@
 
 #include "face/Reading.h"
 #include "face/Theme.h"
+#include "ui/base/ReadingLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -62,15 +63,6 @@ bool isEnterKey(const QKeyEvent* e)
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
            && !(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
 }
-
-// A text object for assistive technology: it reads its text and draws nothing (the face does).
-class SkinText : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-};
 
 } // namespace
 
@@ -452,7 +444,7 @@ void SkinHost::makeKeys()
             break;
         }
         case ObjectType::Text: {
-            auto* k = new SkinText(handle(o.name)->text_, this);
+            auto* k = new ReadingLabel(handle(o.name)->text_, this);
             k->setObjectName(o.name);
             k->setAttribute(Qt::WA_TransparentForMouseEvents);
             key = k;

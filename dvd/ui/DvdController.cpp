@@ -5,6 +5,7 @@
 #include "profiles/Quality.h"
 #include "sources/Filters.h"
 #include "ui/base/JobSettings.h"
+#include "ui/base/OpenFolder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -118,12 +119,14 @@ void DvdController::AddIfoFiles()
     if (ifoDialogHook_) {
         files = ifoDialogHook_(filter);
     } else {
-        const QStringList chosen = QFileDialog::getOpenFileNames(ctx_.form.window, QStringLiteral("Open"), QString(), filter);
+        const QStringList chosen =
+            QFileDialog::getOpenFileNames(ctx_.form.window, QStringLiteral("Open"), OpenDialogFolder(ctx_.state), filter);
         if (!chosen.isEmpty())
             files = chosen;
     }
     if (!files || files->isEmpty())
         return;
+    RememberOpenFolder(ctx_.state, *files);
 
     listing_ = true;
     startNewList();

@@ -5,6 +5,7 @@
 #include "profiles/Catalogue.h"
 #include "profiles/OptionLists.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/Quality.h"
 #include "profiles/RememberedOptions.h"
 #include "platform/ReportedWrite.h"
 
@@ -145,6 +146,11 @@ void ProfileController::LoadProfileOptions(int n, bool dvdDefaults)
         selectIndex(f.cb_videobitrate, *r.video);
     if (r.audio)
         selectIndex(f.cb_audiobitrate, *r.audio);
+    // A quality box without a choice applies "Normal" (item 2); it shows it, rather than a blank
+    // box. Only where that item is not the last, which would mean another choice.
+    for (QComboBox* box : {f.cb_videobitrate, f.cb_audiobitrate})
+        if (box->currentIndex() < 0 && box->count() > quality::NormalIndex + 1)
+            box->setCurrentIndex(quality::NormalIndex);
 }
 
 void ProfileController::cb_sizeChange() { optionChanged(); }

@@ -248,13 +248,14 @@ void tst_ProfileController::editionDefaults_data()
     QTest::addColumn<int>("qualityItems");
     QTest::newRow("2 standard") << "Video Converter" << 2 << QList<int>{4, 5, 5} << 6;
     QTest::newRow("2 DVD") << "DVD Ripper" << 2 << QList<int>{4, 2, 2} << 5;
-    // .mp4 and no keep-source item: the default 5 selects nothing in the quality boxes.
-    QTest::newRow("4 standard") << "Video Converter" << 4 << QList<int>{5, -1, -1} << 5;
+    // .mp4 and no keep-source item: the default 5 lies past the quality boxes' items, so they
+    // apply "Normal", and show it rather than a blank box.
+    QTest::newRow("4 standard") << "Video Converter" << 4 << QList<int>{5, 2, 2} << 5;
     QTest::newRow("4 DVD") << "vemra DVD Ripper" << 4 << QList<int>{2, 2, 2} << 5;
     QTest::newRow("110 standard") << "MPEG Converter" << 110 << QList<int>{5, 5, 5} << 6;
     QTest::newRow("118 standard") << "Video Converter" << 118 << QList<int>{5, 2, 2} << 5;
     QTest::newRow("123 DVD") << "DVD Ripper" << 123 << QList<int>{2, 2, 2} << 5;
-    QTest::newRow("112 standard: PAL") << "Video Converter" << 112 << QList<int>{0, -1, -1} << 5;
+    QTest::newRow("112 standard: PAL") << "Video Converter" << 112 << QList<int>{0, 2, 2} << 5;
 }
 
 void tst_ProfileController::editionDefaults()

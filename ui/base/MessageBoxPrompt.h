@@ -9,12 +9,15 @@ class QWidget;
 
 class MessageBoxPrompt : public Prompt {
 public:
-    explicit MessageBoxPrompt(QWidget* parent, QString caption);
+    // `pictureDir` holds the skin's message icons (skin/message_*.png); without them the boxes
+    // show the toolkit's own.
+    explicit MessageBoxPrompt(QWidget* parent, QString caption, QString pictureDir = {});
     PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& text) override;
     void setCaption(const QString& caption) { caption_ = caption; }
 
 private:
     QWidget* parent_;
     QString caption_;
+    QString pictureDir_;
     int answered_ = 0;
 };
