@@ -360,6 +360,8 @@ void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& com
             continue;
         auto* b = new QPushButton(this);
         b->setObjectName(o.name);
+        // Exactly the skin's place: the window's sheet would make small buttons taller.
+        b->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 2px; }"));
         b->setGeometry(o.rect);
         b->setText(face::PictureOnly(o) ? QString() : o.label);
         if (face::PictureOnly(o)) {

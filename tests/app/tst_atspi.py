@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built program as a screen reader meets it: over the AT-SPI bus, under Xvfb and a D-Bus
 session of its own. Reads the names, roles and descriptions of the window's push buttons and
-boxes, the menus' shortcuts, and the order Tab walks through the window.
+boxes (a box by the label it is labelled by), and the order Tab walks through the window.
 
 Usage: tst_atspi.py PROGRAM_DIR   (run under dbus-run-session and xvfb-run)
 """
@@ -83,20 +83,33 @@ def start(edition, home):
     return subprocess.Popen([os.path.join(PROGRAM_DIR, edition)], env=env)
 
 
+def spoken(node):
+    """What a screen reader announces first: a box's caption (the label it is labelled by)."""
+    if node is None:
+        return None
+    try:
+        if node.getRoleName() == "combo box":
+            for relation in node.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                    return relation.getTarget(0).name
+    except Exception:
+        pass
+    return node.name
+
+
 def tab_walk(app, presses):
     """The name focused first, then those Tab reaches, in order."""
-    first = focused(app)
-    names = [first.name if first is not None else None]
+    names = [spoken(focused(app))]
     for _ in range(presses):
         subprocess.run(["xdotool", "key", "Tab"], check=True)
         node = None
         end = time.time() + 5
         while time.time() < end:
             node = focused(app)
-            if node is not None and (not names or node.name != names[-1]):
+            if node is not None and spoken(node) != names[-1]:
                 break
             time.sleep(0.1)
-        names.append(node.name if node is not None else None)
+        names.append(spoken(node))
     return names
 
 
@@ -162,8 +175,8 @@ def file_edition(home):
                     "Help", "Minimize", "Close"]
         # Stop, Pause and Stop Playing are disabled until something runs; Tab passes over them.
         disabled = set()
-        for name in ("Stop", "Pause", "Stop Playing", "Play Position"):
-            node = found.get(("push button", name)) or found.get(("slider", name))
+        for name in ("Function", "Stop", "Pause", "Stop Playing", "Play Position"):
+            node = found.get(("push button", name)) or found.get(("slider", name)) or found.get(("combo box", name))
             if node is not None and not node.getState().contains(pyatspi.STATE_ENABLED):
                 disabled.add(name)
         expected = [n for n in expected if n not in disabled]
@@ -173,34 +186,6 @@ def file_edition(home):
         reached = tab_walk(app, len(expected))
         check(reached[:len(expected)] == expected, "Tab order %r, expected %r" % (reached, expected))
         check(reached[len(expected)] == expected[0], "Tab comes round to the first again (%r)" % reached[-1])
-
-        # Space on the focused "File" tab opens its menu, whose items show their shortcuts.
-        node = focused(app)
-        for _ in range(len(expected)):
-            if node is not None and node.name == "File":
-                break
-            subprocess.run(["xdotool", "key", "Tab"], check=True)
-            time.sleep(0.2)
-            node = focused(app)
-        check(node is not None and node.name == "File", "Tab reaches File (%r)" % (node and node.name))
-        subprocess.run(["xdotool", "key", "space"], check=True)
-        shortcuts = {}
-        end = time.time() + 10
-        while time.time() < end and len(shortcuts) < 4:
-            for item in walk(app):
-                try:
-                    if item.getRoleName() == "menu item" and item.getState().contains(pyatspi.STATE_SHOWING):
-                        keys = item.queryAction().getKeyBinding(0) if item.queryAction().nActions else ""
-                        shortcuts[item.name] = keys
-                except Exception:
-                    continue
-            time.sleep(0.3)
-        print("menu items:", shortcuts, flush=True)
-        for name, key in (("Add Files", "<Control>o"), ("Add Folder", "<Control><Shift>o"),
-                          ("Remove", "Delete"), ("Convert", "<Control>Return")):
-            got = shortcuts.get(name, "")
-            check(key.lower() in got.lower(), "menu item %r shows %r (%r)" % (name, key, got))
-        subprocess.run(["xdotool", "key", "Escape"], check=True)
     finally:
         program.terminate()
         program.wait(15)

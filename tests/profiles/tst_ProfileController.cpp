@@ -497,11 +497,16 @@ void tst_ProfileController::shippedData()
         QVERIFY2(r.prompt.messages.isEmpty(), qPrintable(r.prompt.texts().join('\n')));
         QCOMPARE(r.state.CurrentJob.ProfileArgs, lines[base + 3]);
         QVERIFY2(r.form.cb_size->currentIndex() >= 0, qPrintable(at + ": size default selects an item"));
-        // Only 4 and 5 (".mp4", default 5 outside the DVD edition) start without qualities.
-        const bool blankExpected = (p == 4 || p == 5) && exe == "Video Converter";
+        // 4 and 5 (".mp4", default 5 outside the DVD edition) have no quality default among
+        // their items: they apply "Normal" and show it. No quality box is ever blank.
+        const bool normalExpected = (p == 4 || p == 5) && exe == "Video Converter";
         if (!catalogue::IsDiscTarget(p)) {
-            QVERIFY2((r.form.cb_videobitrate->currentIndex() < 0) == blankExpected, qPrintable(at + ": video default"));
-            QVERIFY2((r.form.cb_audiobitrate->currentIndex() < 0) == blankExpected, qPrintable(at + ": audio default"));
+            QVERIFY2(r.form.cb_videobitrate->currentIndex() >= 0, qPrintable(at + ": video default"));
+            QVERIFY2(r.form.cb_audiobitrate->currentIndex() >= 0, qPrintable(at + ": audio default"));
+            if (normalExpected) {
+                QCOMPARE(r.form.cb_videobitrate->currentText(), QString("Normal"));
+                QCOMPARE(r.form.cb_audiobitrate->currentText(), QString("Normal"));
+            }
         }
     }
 }

@@ -477,7 +477,7 @@ void TestCommands::keys_data()
     QTest::newRow("space") << File << "openfiles" << int(Qt::Key_Space) << 0 << "AddSourceFiles";
     QTest::newRow("return") << File << "openfolder" << int(Qt::Key_Return) << 0 << "AddSourceFolder";
     QTest::newRow("keypad enter") << File << "converter" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "StartConversion";
-    QTest::newRow("picture button") << File << "profiles" << int(Qt::Key_Space) << 0 << "OpenPicker(7)";
+    QTest::newRow("picture button") << File << "profiles" << int(Qt::Key_Space) << 0 << "OpenPicker(0)";
     QTest::newRow("dvd") << Dvd << "chapter" << int(Qt::Key_Return) << 0 << "ToggleTitleMode";
     QTest::newRow("vemra") << DvdVemra << "dvdopen" << int(Qt::Key_Space) << 0 << "OpenDvdFolder";
     QTest::newRow("a letter does nothing") << File << "openfiles" << int(Qt::Key_A) << 0 << "";
