@@ -47,8 +47,12 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
         prompt = ownPrompt_.get();
     }
     ctx_ = std::make_unique<MainContext>(MainContext{state_, form_, *prompt, std::move(programDir)});
-    // Drop-down lists, menus, the list and the dialogs share the skin's dark-blue look.
-    setStyleSheet(deepblue::styleSheet(ctx_->programDir));
+    // Drop-down lists, menus, the list and the dialogs share the skin's dark-blue look, each
+    // control with its own sheet (see deepblue::styleControls).
+    deepblue::styleControls(form_, ctx_->programDir);
+    ctx_->dialogStyleSheet = deepblue::styleSheet(ctx_->programDir, deepblue::Kind::Dialog);
+    if (ownPrompt_)
+        ownPrompt_->setStyleSheet(ctx_->dialogStyleSheet);
     fitListColumns(form_);
 
     picker_ = std::make_unique<Picker>(*ctx_);

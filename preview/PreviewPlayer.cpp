@@ -1,13 +1,12 @@
 #include "preview/PreviewPlayer.h"
 
+#include "preview/MpvLibrary.h"
 #include "preview/VtsSource.h"
 #include "transcoder/VtsLocator.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-
-#include <mpv/client.h>
 
 #include <clocale>
 #include <cstdio>
@@ -26,18 +25,29 @@ PreviewPlayer::~PreviewPlayer()
     DestroyPreviewWindow();
 }
 
+bool PreviewPlayer::available(QString* why)
+{
+    return preview::Mpv(why) != nullptr;
+}
+
 void PreviewPlayer::setOption(const char* name, const char* value)
 {
-    if (mpv_set_option_string(mpv_, name, value) < 0)
+    if (api_->set_option_string(mpv_, name, value) < 0)
         std::fprintf(stderr, "preview: option %s=%s refused\n", name, value);
 }
 
 void PreviewPlayer::InitPreviewWindow(quintptr handle, qint32, qint32)
 {
     DestroyPreviewWindow();
+    QString why;
+    api_ = preview::Mpv(&why);
+    if (!api_) {
+        std::fprintf(stderr, "preview: %s\n", qPrintable(why));
+        return;
+    }
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_ = mpv_create();
+    mpv_ = api_->create();
     if (!mpv_) {
         std::fprintf(stderr, "preview: the player could not be created\n");
         return;
@@ -65,7 +75,7 @@ void PreviewPlayer::InitPreviewWindow(quintptr handle, qint32, qint32)
     setOption("audio-display", "no");
     if (handle != 0) {
         int64_t wid = int64_t(handle);
-        mpv_set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);
+        api_->set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);
         // OpenGL on X11 (EGL), else plain X11 drawing. Only the X11 context: the others probe
         // the console (DRM/KMS), pointless inside a window, and without a terminal that probe
         // closes descriptors it does not own, which broke the window's X connection.
@@ -82,16 +92,16 @@ void PreviewPlayer::InitPreviewWindow(quintptr handle, qint32, qint32)
         setOption("ao-null-untimed", "yes");
     }
 
-    if (mpv_initialize(mpv_) < 0) {
+    if (api_->initialize(mpv_) < 0) {
         std::fprintf(stderr, "preview: the player could not be started\n");
-        mpv_terminate_destroy(mpv_);
+        api_->terminate_destroy(mpv_);
         mpv_ = nullptr;
         return;
     }
-    mpv_request_log_messages(mpv_, "error");
-    preview::RegisterVtsProtocol(mpv_);
-    mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_set_wakeup_callback(mpv_, &PreviewPlayer::wakeup, this);
+    api_->request_log_messages(mpv_, "error");
+    preview::RegisterVtsProtocol(*api_, mpv_);
+    api_->observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    api_->set_wakeup_callback(mpv_, &PreviewPlayer::wakeup, this);
     startSeconds_ = 0;
     pendingSeek_ = -1;
 }
@@ -116,7 +126,7 @@ void PreviewPlayer::Seek(qint32 seconds)
     }
     const QByteArray target = QByteArray::number(seconds);
     const char* cmd[] = {"seek", target.constData(), "absolute+exact", nullptr};
-    mpv_command(mpv_, cmd);
+    api_->command(mpv_, cmd);
 }
 
 bool PreviewPlayer::Play(const QByteArray& source)
@@ -132,11 +142,11 @@ bool PreviewPlayer::Play(const QByteArray& source)
             return false;
         }
         // The source holds the chosen streams only: the first of each kind is the one.
-        mpv_set_property_string(mpv_, "aid", vts->audioId ? "1" : "no");
-        mpv_set_property_string(mpv_, "sid", vts->subpictureId ? "1" : "no");
+        api_->set_property_string(mpv_, "aid", vts->audioId ? "1" : "no");
+        api_->set_property_string(mpv_, "sid", vts->subpictureId ? "1" : "no");
     }
     if (startSeconds_ > 0)
-        mpv_set_property_string(mpv_, "start", QByteArray::number(startSeconds_).constData());
+        api_->set_property_string(mpv_, "start", QByteArray::number(startSeconds_).constData());
     startSeconds_ = 0;
 
     // A path that is not a "vts://" reference is always a local file, never a protocol or a
@@ -156,7 +166,7 @@ bool PreviewPlayer::Play(const QByteArray& source)
     ended_ = false;
     failed_ = false;
     pendingSeek_ = -1;
-    if (mpv_command(mpv_, cmd) < 0) {
+    if (api_->command(mpv_, cmd) < 0) {
         playing_ = false;
         return false;
     }
@@ -175,7 +185,7 @@ void PreviewPlayer::Pause()
     if (!mpv_)
         return;
     const char* cmd[] = {"cycle", "pause", nullptr};
-    mpv_command(mpv_, cmd);
+    api_->command(mpv_, cmd);
 }
 
 void PreviewPlayer::Stop()
@@ -183,7 +193,7 @@ void PreviewPlayer::Stop()
     if (!mpv_ || !playing_)
         return;
     const char* cmd[] = {"stop", nullptr};
-    mpv_command(mpv_, cmd);
+    api_->command(mpv_, cmd);
 }
 
 void PreviewPlayer::DestroyPreviewWindow()
@@ -193,7 +203,7 @@ void PreviewPlayer::DestroyPreviewWindow()
     mpv_handle* mpv = mpv_;
     mpv_ = nullptr;
     // Joins libmpv's threads; no callback runs after this returns.
-    mpv_terminate_destroy(mpv);
+    api_->terminate_destroy(mpv);
     if (playLoop_) {
         ended_ = true;
         playLoop_->quit();
@@ -204,11 +214,11 @@ QString PreviewPlayer::property(const char* name) const
 {
     if (!mpv_)
         return {};
-    char* value = mpv_get_property_string(mpv_, name);
+    char* value = api_->get_property_string(mpv_, name);
     if (!value)
         return {};
     const QString text = QString::fromUtf8(value);
-    mpv_free(value);
+    api_->free(value);
     return text;
 }
 
@@ -218,7 +228,7 @@ bool PreviewPlayer::Screenshot(const QString& file)
         return false;
     const QByteArray path = QFile::encodeName(file);
     const char* cmd[] = {"screenshot-to-file", path.constData(), "subtitles", nullptr};
-    return mpv_command(mpv_, cmd) >= 0;
+    return api_->command(mpv_, cmd) >= 0;
 }
 
 void PreviewPlayer::wakeup(void* self)
@@ -238,7 +248,7 @@ void PreviewPlayer::drain()
         return;
     draining_ = true;
     while (mpv_) {
-        const mpv_event* event = mpv_wait_event(mpv_, 0);
+        const mpv_event* event = api_->wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         switch (event->event_id) {
@@ -262,7 +272,7 @@ void PreviewPlayer::drain()
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 failed_ = true;
-                std::fprintf(stderr, "preview: %s\n", mpv_error_string(end->error));
+                std::fprintf(stderr, "preview: %s\n", api_->error_string(end->error));
             } else if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
                 failed_ = true;  // a playlist: the preview plays the file itself, not what it names
                 Stop();

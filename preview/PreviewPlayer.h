@@ -1,8 +1,8 @@
-// The preview player on libmpv, with the seven entries the preview operations call. Everything
-// runs on the thread that owns the player (the GUI thread): libmpv's wakeup callback only posts
-// a queued call, which drains the event queue and hands position reports to the registered
-// function. Play runs a local event loop until the playback has ended, so the window keeps
-// handling input (pause, stop, seek) meanwhile.
+// The preview player on libmpv (opened when first needed, see MpvLibrary), with the seven
+// entries the preview operations call. Everything runs on the thread that owns the player (the
+// GUI thread): libmpv's wakeup callback only posts a queued call, which drains the event queue
+// and hands position reports to the registered function. Play runs a local event loop until
+// the playback has ended, so the window keeps handling input (pause, stop, seek) meanwhile.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +14,9 @@
 
 struct mpv_handle;
 class QEventLoop;
+namespace preview {
+struct MpvApi;
+}
 
 class PreviewPlayer : public QObject {
     Q_OBJECT
@@ -22,6 +25,10 @@ public:
 
     explicit PreviewPlayer(QObject* parent = nullptr);
     ~PreviewPlayer() override;  // ends any playback and releases the player
+
+    // Whether playback is possible at all: libmpv is loaded on this first question. When it
+    // cannot be, false with the reason in `why`.
+    static bool available(QString* why);
 
     // Prepares a player that draws into the native window `handle` (an X11 window id). Handle 0
     // plays without picture and sound, for runs without a display.
@@ -51,6 +58,7 @@ private:
     void drain();
     void setOption(const char* name, const char* value);
 
+    const preview::MpvApi* api_ = nullptr;  // set whenever mpv_ is
     mpv_handle* mpv_ = nullptr;
     PositionFunction onPosition_;
     QEventLoop* playLoop_ = nullptr;

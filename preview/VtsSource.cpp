@@ -1,9 +1,8 @@
 #include "preview/VtsSource.h"
 
+#include "preview/MpvLibrary.h"
 #include "transcoder/DvdSectorReader.h"
 #include "transcoder/MpegPs.h"
-
-#include <mpv/stream_cb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -205,9 +204,9 @@ std::string VtsConcatScript(const transcoder::VtsLocator& l, int fd, const std::
     return s;
 }
 
-bool RegisterVtsProtocol(mpv_handle* mpv)
+bool RegisterVtsProtocol(const MpvApi& api, mpv_handle* mpv)
 {
-    return mpv_stream_cb_add_ro(mpv, "vts", nullptr, openFn) >= 0;
+    return api.stream_cb_add_ro(mpv, "vts", nullptr, openFn) >= 0;
 }
 
 } // namespace preview

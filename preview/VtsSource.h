@@ -15,8 +15,10 @@ struct mpv_handle;
 
 namespace preview {
 
+struct MpvApi;
+
 // Makes "vts://" sources playable by this player instance; false when libmpv refused.
-bool RegisterVtsProtocol(mpv_handle* mpv);
+bool RegisterVtsProtocol(const MpvApi& api, mpv_handle* mpv);
 
 // The per-file options "loadfile" needs for a "vts://" source: the concat demuxer may open the
 // pipe its script names.

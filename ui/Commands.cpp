@@ -3,6 +3,7 @@
 #include "face/Hints.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
+#include "ui/DeepBlue.h"
 #include "ui/Menus.h"
 #include "ui/SkinHost.h"
 #include "ui/WebLinks.h"
@@ -62,8 +63,10 @@ Commands::Commands(MainContext& ctx, SkinHost& skin) : ctx_(ctx), skin_(skin)
     connect(&skin_, &SkinHost::mouseUp, this, [this](const QString& n, Qt::MouseButton, int, int) { mouseUp(n); });
     connect(&skin_, &SkinHost::mouseMoved, this, [this](const QString& n, int, int) { mouseMove(n); });
 
+    const QString menuSheet = deepblue::styleSheet(ctx_.programDir, deepblue::Kind::Menu);
     for (const menus::Popup& p : menus::Popups) {
         QMenu* m = menus::build(p, ctx_.form.window);
+        m->setStyleSheet(menuSheet);
         connect(m, &QMenu::triggered, this, [this](QAction* a) { run(a->data().toString()); });
         menus_.push_back(m);
     }

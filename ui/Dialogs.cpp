@@ -56,7 +56,8 @@ Tfm_dir::Tfm_dir(AppState& state, QWidget* parent)
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model->setOption(QFileSystemModel::DontWatchForChanges);
     model->setReadOnly(true);
-    model->setRootPath(QDir::rootPath());
+    // The tree is read when the dialog is first shown: reading it (and its icons) at start
+    // would cost every start for a dialog most runs never open.
 
     ShellTreeView1 = makeNamed<QTreeView>(this, "ShellTreeView1", 14, 13, 259, 192);
     ShellTreeView1->setModel(model);
@@ -76,6 +77,8 @@ Tfm_dir::Tfm_dir(AppState& state, QWidget* parent)
 void Tfm_dir::showEvent(QShowEvent* event)
 {
     centreOn(this, parentWidget());
+    if (model->rootPath().isEmpty() || model->rootPath() == QLatin1String("."))
+        model->setRootPath(QDir::rootPath());
     // Open on the user's home folder without choosing it.
     if (!ShellTreeView1->selectionModel()->hasSelection()) {
         QModelIndex home = model->index(QDir::homePath());
@@ -242,17 +245,25 @@ Dialogs::Dialogs(MainContext& ctx)
 {
 }
 
+QDialog* Dialogs::styled(QDialog* dialog) const
+{
+    // Given its look when first shown: styling the three dialogs at start costs every start.
+    if (dialog->styleSheet().isEmpty())
+        dialog->setStyleSheet(ctx_.dialogStyleSheet);
+    return dialog;
+}
+
 Dialogs::~Dialogs() = default;
 
 void Dialogs::ChooseFolder(const QString& caption)
 {
     dir_->setWindowTitle(caption);
-    dir_->exec();
+    styled(dir_)->exec();
 }
 
 void Dialogs::ShowFinishDialog()
 {
-    set_->exec();
+    styled(set_)->exec();
 }
 
 void Dialogs::ShowAbout()
@@ -261,5 +272,5 @@ void Dialogs::ShowAbout()
     about_->Label4->setText(web::MakerLine(ctx_.state.ExeFileName));
     if (const QWidget* w = ctx_.form.window)
         about_->move(w->pos() + QPoint(160, 100));
-    about_->exec();
+    styled(about_)->exec();
 }

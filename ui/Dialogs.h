@@ -102,6 +102,7 @@ public:
     Tfm_about& aboutDialog() { return *about_; }
 
 private:
+    QDialog* styled(QDialog* dialog) const;
     MainContext& ctx_;
     Tfm_dir* dir_;
     Tfm_set* set_;

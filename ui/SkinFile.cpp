@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 
 #include <algorithm>
@@ -317,17 +318,20 @@ private:
         return static_cast<int>(v.number);
     }
 
-    QImage picture(const Json& obj, const char* key, QSize exactSize = {}) const
+    // The picture's file and size, from its header: its pixels are read when it is shown.
+    Picture picture(const Json& obj, const char* key, QSize exactSize = {}) const
     {
         const Json& v = member(obj, key, Json::String);
-        QImage image(dir_.filePath(v.string));
-        if (image.isNull())
+        Picture pic;
+        pic.file = dir_.filePath(v.string);
+        pic.size = QImageReader(pic.file).size();  // invalid when the file is not a picture
+        if (pic.size.isEmpty())
             fault(v, QStringLiteral("cannot read the picture \"%1\"").arg(v.string));
-        if (exactSize.isValid() && image.size() != exactSize)
+        if (exactSize.isValid() && pic.size != exactSize)
             fault(v, QStringLiteral("the picture \"%1\" is %2x%3, its place is %4x%5")
-                         .arg(v.string).arg(image.width()).arg(image.height())
+                         .arg(v.string).arg(pic.width()).arg(pic.height())
                          .arg(exactSize.width()).arg(exactSize.height()));
-        return image;
+        return pic;
     }
 
     FormDef buildForm(const Json& f)
@@ -446,7 +450,7 @@ private:
             s.thumb = picture(o, "thumb");
             if (s.thumb.width() >= s.rect.width() || s.thumb.height() > s.rect.height())
                 fault(*o.get(QStringLiteral("thumb")), QStringLiteral("the thumb must be narrower than the slider and no taller"));
-            s.thumbHover = o.get(QStringLiteral("thumb_hover")) ? picture(o, "thumb_hover", s.thumb.size()) : s.thumb;
+            s.thumbHover = o.get(QStringLiteral("thumb_hover")) ? picture(o, "thumb_hover", s.thumb.size) : s.thumb;
         } else if (t == QLatin1String("area")) {
             s.type = ObjectType::Area;
             allowKeys(o, {"name", "type", "rect", "action"});

@@ -1,7 +1,9 @@
 // The skin file "skn.skn": a JSON text naming skin forms, each with one or more layouts (a
-// background picture and named objects with rectangles). Reading loads every picture the form
-// refers to and collects every fault with its line: an object (or a layout) with a fault is left
-// out and the rest is kept; a fault in the text itself or in the form makes the file unusable.
+// background picture and named objects with rectangles). Reading checks every picture the form
+// refers to (that it reads as a picture, of the size its place needs) without decoding it: only
+// the pictures on screen need their pixels, and the host reads them when it draws them. Every
+// fault is collected with its line: an object (or a layout) with a fault is left out and the
+// rest is kept; a fault in the text itself or in the form makes the file unusable.
 // docs/skin-format.md has the format.
 #pragma once
 
@@ -24,6 +26,19 @@ enum class WindowAction { None, Drag, Minimize, Close };
 
 enum ButtonState { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 
+// A picture of the skin: its file and size are known once the skin is read; a picture made in
+// memory has no file and carries its pixels.
+struct Picture {
+    QString file;
+    QSize size;
+    QImage image;
+
+    Picture() = default;
+    explicit Picture(QImage made) : size(made.size()), image(std::move(made)) {}
+    int width() const { return size.width(); }
+    int height() const { return size.height(); }
+};
+
 struct ObjectDef {
     QString name;
     ObjectType type = ObjectType::Area;
@@ -31,8 +46,8 @@ struct ObjectDef {
     WindowAction action = WindowAction::None;
     int line = 0;  // where the object is defined, for messages
 
-    std::array<QImage, 4> pictures;  // button: by ButtonState
-    QImage track, thumb, thumbHover; // slider
+    std::array<Picture, 4> pictures;     // button: by ButtonState
+    Picture track, thumb, thumbHover;    // slider
     QString text;                    // text: initial text
     QString fontFamily = QStringLiteral("DejaVu Sans");
     double fontSize = 9;
@@ -43,7 +58,7 @@ struct ObjectDef {
 
 struct LayoutDef {
     QString name;
-    QImage background;
+    Picture background;
     QList<ObjectDef> objects;  // in drawing order: later objects lie on top
 };
 

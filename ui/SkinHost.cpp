@@ -206,12 +206,7 @@ void SkinHost::usePlainFace()
     form_.size = size();
     skin::LayoutDef plain;
     plain.name = QStringLiteral("plain");
-    plain.background = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    plain.background.fill(PlainFace);
-    {
-        QPainter p(&plain.background);
-        p.fillRect(0, 0, width(), PlainStripHeight, PlainStrip);
-    }
+    // Its background is painted, not a picture (see paintEvent).
     ObjectDef title;
     title.name = QStringLiteral("title");
     title.type = ObjectType::Area;
@@ -233,7 +228,7 @@ void SkinHost::usePlainFace()
         b.action = close ? WindowAction::Close : WindowAction::Minimize;
         b.rect = QRect(width() - (close ? 30 : 60), 2, 28, 24);
         for (int st = 0; st < 4; ++st)
-            b.pictures[st] = plainGlyph(b.rect.size(), close, st);
+            b.pictures[st] = skin::Picture(plainGlyph(b.rect.size(), close, st));
         plain.objects.append(b);
     }
     form_.layouts = {plain};
@@ -267,6 +262,7 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
     loaded_ = true;
     form_ = std::move(*form);
     layoutIndex_ = 0;
+    pixels_.clear();
     handles_.clear();
     for (const skin::LayoutDef& l : form_.layouts)
         for (const ObjectDef& o : l.objects)
@@ -288,7 +284,10 @@ void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& com
     plain.name = design.name;
     const int band = design.bandHeight;
     {
-        QPainter p(&plain.background);
+        QImage painted(size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(PlainFace);
+        plain.background = skin::Picture(std::move(painted));
+        QPainter p(&plain.background.image);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(0, 0, width(), band, PlainStrip);
         auto frame = [&](const QRect& r, const QColor& fill) {
@@ -339,14 +338,15 @@ void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& com
             break;
         case face::Kind::Slider: {
             d.type = ObjectType::Slider;
-            d.track = QImage(o.rect.size(), QImage::Format_ARGB32_Premultiplied);
-            d.track.fill(Qt::transparent);
-            QPainter t(&d.track);
-            t.fillRect(QRect(0, o.rect.height() / 2 - 2, o.rect.width(), 4), theme::Well);
-            d.thumb = QImage(QSize(10, o.rect.height()), QImage::Format_ARGB32_Premultiplied);
-            d.thumb.fill(theme::PanelLight);
-            d.thumbHover = d.thumb;
-            d.thumbHover.fill(theme::Accent);
+            QImage track(o.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            track.fill(Qt::transparent);
+            QPainter(&track).fillRect(QRect(0, o.rect.height() / 2 - 2, o.rect.width(), 4), theme::Well);
+            QImage thumb(QSize(10, o.rect.height()), QImage::Format_ARGB32_Premultiplied);
+            thumb.fill(theme::PanelLight);
+            d.thumb = skin::Picture(thumb);
+            thumb.fill(theme::Accent);
+            d.thumbHover = skin::Picture(thumb);
+            d.track = skin::Picture(track);
             break;
         }
         }
@@ -522,10 +522,14 @@ bool SkinHost::event(QEvent* e)
 
 void SkinHost::applyLayout(const QString& layoutName)
 {
-    layoutIndex_ = 0;
+    int index = 0;
     for (int i = 0; i < form_.layouts.size(); ++i)
         if (form_.layouts[i].name == layoutName)
-            layoutIndex_ = i;
+            index = i;
+    // Only the layout on screen holds its pixels; the next paint reads the new one's.
+    if (index != layoutIndex_)
+        pixels_.clear();
+    layoutIndex_ = index;
     makeKeys();
     // A text object keeps what was written to it; one never written shows this layout's text.
     for (const ObjectDef& o : layout().objects)
@@ -644,11 +648,29 @@ void SkinHost::followSlider(int x)
     h->redraw();
 }
 
+const QImage& SkinHost::pixels(const skin::Picture& picture)
+{
+    if (picture.file.isEmpty())
+        return picture.image;
+    // Read when first drawn and kept while its layout is shown; a state without a picture of
+    // its own names the normal one's file and shares its pixels. A file that no longer reads
+    // draws nothing.
+    auto it = pixels_.find(picture.file);
+    if (it == pixels_.end())
+        it = pixels_.insert(picture.file, QImage(picture.file));
+    return *it;
+}
+
 void SkinHost::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setClipRegion(event->region());
-    p.drawImage(0, 0, layout().background);
+    if (loaded_ || builtIn_) {
+        p.drawImage(0, 0, pixels(layout().background));
+    } else {
+        p.fillRect(rect(), PlainFace);
+        p.fillRect(0, 0, width(), PlainStripHeight, PlainStrip);
+    }
     const QList<ObjectDef>& objects = layout().objects;
     for (int i = 0; i < objects.size(); ++i) {
         const ObjectDef& o = objects[i];
@@ -664,7 +686,7 @@ void SkinHost::paintEvent(QPaintEvent* event)
                 state = skin::Pressed;
             else if ((i == hovered_ && pressed_ < 0) || (keyOf(o.name) && keyOf(o.name)->hasFocus()))
                 state = skin::Hover;
-            p.drawImage(o.rect.topLeft(), o.pictures[state]);
+            p.drawImage(o.rect.topLeft(), pixels(o.pictures[state]));
             break;
         }
         case ObjectType::Text: {
@@ -678,11 +700,11 @@ void SkinHost::paintEvent(QPaintEvent* event)
             break;
         }
         case ObjectType::Slider: {
-            p.drawImage(o.rect.topLeft(), o.track);
-            const QImage& thumb = (i == hovered_ || (i == pressed_ && trackingSlider_)) ? o.thumbHover : o.thumb;
+            p.drawImage(o.rect.topLeft(), pixels(o.track));
+            const skin::Picture& thumb = (i == hovered_ || (i == pressed_ && trackingSlider_)) ? o.thumbHover : o.thumb;
             const int span = o.rect.width() - thumb.width();
             const int x = o.rect.left() + int((qint64(h->position_) * span + 5000) / 10000);
-            p.drawImage(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2, thumb);
+            p.drawImage(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2, pixels(thumb));
             break;
         }
         case ObjectType::Area:

@@ -9,6 +9,8 @@
 #include "ui/SkinFile.h"
 #include "ui/base/SkinObject.h"
 
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 
 #include <map>
@@ -38,6 +40,7 @@ public:
     QWidget* keyOf(const QString& name) const;
 
     // Shows the form's layout of that name, or its first layout when it has none of that name.
+    // Its pictures are read as they are first drawn; the previous layout's are freed.
     void applyLayout(const QString& layoutName);
     QString layoutName() const;
 
@@ -97,6 +100,7 @@ private:
     void setHovered(int index);
     void followSlider(int x);
     void usePlainFace();
+    const QImage& pixels(const skin::Picture& picture);
 
     bool loaded_ = false;
     bool builtIn_ = false;
@@ -104,6 +108,7 @@ private:
     std::map<QString, QWidget*> buttons_;  // the built-in face's push buttons
     skin::FormDef form_;
     int layoutIndex_ = 0;
+    QHash<QString, QImage> pixels_;  // pictures of the layout on screen drawn so far, by file
     std::map<QString, std::unique_ptr<Handle>> handles_;
     int hovered_ = -1;
     int pressed_ = -1;

@@ -1,106 +1,167 @@
-// Side-by-side timings of register.dat and the ffmpeg tools it wraps, on media made here:
-// a conversion through register.dat against the same ffmpeg command run directly (target
-// ratio <= 1.03), a probe against ffprobe on small files (<= 1.1) and on a large MKV without
-// stream statistics (<= 1.5). Runs alternate so both sides see the same machine load.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTextStream>
+// Side-by-side timings of register.dat against the ffmpeg tools it runs, on media made here.
+// Each case first runs once with recording wrappers (VC_FFMPEG, VC_FFPROBE) to learn the exact
+// commands register.dat runs for it; then register.dat (A) and those commands run directly (B)
+// alternate pair by pair (A B, B A, ...), each pair giving one ratio A / B of the wall times
+// and one of the CPU times of all processes involved (much less moved by a loaded machine);
+// the medians of the ratios are what register.dat adds. The direct commands get what register.dat hands them:
+// ffmpeg its progress descriptor 3 (here /dev/null) and its unnamed output file as descriptor 4
+// (an O_TMPFILE in the same folder), so both sides do the same work.
+// The conversion source is a test picture under noise, which does not compress trivially.
+// Targets: a conversion at most 1.03x the ffmpeg command it runs, a probe at most 1.1x its
+// ffprobe commands. For reference, the probes are also set against a plain "ffprobe FILE" as a
+// user would run it (small files 1.1x, a large MKV without stream statistics 1.5x: register.dat
+// then samples packets to know the bitrates).
+//   build/bench/register/bench_register [pairs]     (default 5; the probes run 3 times as many)
+#include "bench/support/BenchSupport.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
+
+using namespace bench;
 
 namespace {
 
-double timed(const QString& program, const QStringList& args)
-{
-    QElapsedTimer t;
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    t.start();
-    p.start(program, args);
-    p.waitForFinished(-1);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "failed: %s %s\n", qPrintable(program), qPrintable(args.join(QLatin1Char(' '))));
-        std::exit(1);
-    }
-    return ms;
-}
-
 bool make(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
-                                                  QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")}
-                                          + args);
-    return p.waitForFinished(-1) && p.exitCode() == 0;
+    return runProcess(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-nostdin", "-loglevel", "error", "-y"} + args) == 0;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void compare(const char* what, int runs, const QString& aProg, const QStringList& aArgs, const QString& bProg,
-             const QStringList& bArgs, double target)
-{
-    std::vector<double> a, b;
-    timed(aProg, aArgs);  // warm the caches for both
-    timed(bProg, bArgs);
-    for (int i = 0; i < runs; ++i) {
-        a.push_back(timed(aProg, aArgs));
-        b.push_back(timed(bProg, bArgs));
+class Bench {
+public:
+    Bench(QString reg, QString dir) : reg_(std::move(reg)), dir_(std::move(dir))
+    {
+        log_ = dir_ + QStringLiteral("/commands.log");
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+        QDir().mkpath(dir_ + QStringLiteral("/wrappers"));
+        recording_ = environmentWith(
+            {QStringLiteral("VC_FFMPEG=") + recordingWrapper(dir_ + QStringLiteral("/wrappers/ffmpeg"), log_, ffmpeg),
+             QStringLiteral("VC_FFPROBE=") + recordingWrapper(dir_ + QStringLiteral("/wrappers/ffprobe"), log_, ffprobe)});
     }
-    const double ratio = median(a) / median(b);
-    std::printf("%-44s register.dat %9.1f ms   direct %9.1f ms   ratio %.3f (target <= %.2f) %s\n", what, median(a), median(b),
-                ratio, target, ratio <= target ? "ok" : "OVER");
-}
+
+    // register.dat with `args` against the commands it runs; `output` is the file a conversion
+    // writes (removed after each run, as register.dat never replaces one), empty for a probe.
+    void compare(const char* what, int pairs, const QStringList& args, const QString& output, double target)
+    {
+        QFile::remove(log_);
+        if (runProcess(reg_, args, {}, recording_) != 0) {
+            std::fprintf(stderr, "%s: register.dat failed\n", what);
+            std::exit(1);
+        }
+        const QList<QStringList> commands = recordedCommands(log_);
+        removeOutputs(output);
+        if (commands.isEmpty()) {
+            std::fprintf(stderr, "%s: register.dat ran nothing\n", what);
+            std::exit(1);
+        }
+        const QString folder = output.isEmpty() ? dir_ : QFileInfo(output).absolutePath();
+        Pairs p;
+        p.run(
+            pairs,
+            [&] {
+                const Sample s = measure([&] { return runProcess(reg_, args) == 0; });
+                removeOutputs(output);
+                return s;
+            },
+            [&] { return measure([&] { return runDirect(commands, folder); }); });
+        report(what, p, QStringLiteral("its %1 command%2").arg(commands.size()).arg(commands.size() > 1 ? "s" : ""), target);
+    }
+
+    // register.dat's probe against a plain "ffprobe FILE".
+    void compareWithPlainProbe(const char* what, int pairs, const QString& file, double target)
+    {
+        Pairs p;
+        p.run(
+            pairs, [&] { return measure([&] { return runProcess(reg_, {QStringLiteral("-i"), file}) == 0; }); },
+            [&] { return measure([&] { return runProcess(QStringLiteral("ffprobe"), {file}) == 0; }); });
+        report(what, p, QStringLiteral("ffprobe FILE"), target);
+    }
+
+private:
+    static void report(const char* what, const Pairs& p, const QString& against, double target)
+    {
+        const double wall = median(p.wallRatio), cpu = median(p.cpuRatio);
+        std::printf("%-40s register.dat %8.1f ms  %-16s %8.1f ms   wall %.3f (%.3f..%.3f)  CPU %.3f (%.3f..%.3f)  target <= %.2f %s\n",
+                    what, Pairs::medianOf(p.a, &Sample::wallMs), qPrintable(against), Pairs::medianOf(p.b, &Sample::wallMs),
+                    wall, *std::min_element(p.wallRatio.begin(), p.wallRatio.end()),
+                    *std::max_element(p.wallRatio.begin(), p.wallRatio.end()), cpu,
+                    *std::min_element(p.cpuRatio.begin(), p.cpuRatio.end()),
+                    *std::max_element(p.cpuRatio.begin(), p.cpuRatio.end()), target,
+                    std::max(wall, cpu) <= target ? "ok" : "OVER");
+        std::fflush(stdout);
+    }
+
+    // The recorded commands in turn, with the descriptors register.dat gives them.
+    static bool runDirect(const QList<QStringList>& commands, const QString& folder)
+    {
+        for (const QStringList& c : commands)
+            if (runAsRegisterDoes(c, folder) != 0)
+                return false;
+        return true;
+    }
+
+    static void removeOutputs(const QString& output)
+    {
+        if (output.isEmpty())
+            return;
+        const QFileInfo info(output);
+        for (const QString& f : QDir(info.absolutePath()).entryList({info.completeBaseName() + QStringLiteral("*")}, QDir::Files))
+            QFile::remove(info.absolutePath() + u'/' + f);
+    }
+
+    QString reg_, dir_, log_;
+    QStringList recording_;
+};
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int pairs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
     const QString reg = QStringLiteral(VC_PROGRAM_DIR "/register.dat");
+    if (!QFileInfo(reg).isExecutable()) {
+        std::fprintf(stderr, "%s is not built\n", qPrintable(reg));
+        return 1;
+    }
     QTemporaryDir dir;
     const QString d = dir.path();
     std::printf("Making media in %s ...\n", qPrintable(d));
     std::fflush(stdout);
-    const QString src = QStringLiteral("testsrc2=size=640x480:rate=25:duration=%1");
+    const QString noisy = QStringLiteral("testsrc2=size=%1:rate=25:duration=%2,noise=alls=20:allf=t");
     const QString tone = QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1");
-    if (!make({"-f", "lavfi", "-i", src.arg(20), "-f", "lavfi", "-i", tone.arg(20), "-shortest", d + "/conv.avi"})
-        || !make({"-f", "lavfi", "-i", src.arg(2), "-f", "lavfi", "-i", tone.arg(2), "-shortest", d + "/small.avi"})
-        || !make({"-f", "lavfi", "-i", src.arg(2), "-f", "lavfi", "-i", tone.arg(2), "-shortest", "-pix_fmt", "yuv420p", d + "/small.mp4"})
-        || !make({"-f", "lavfi", "-i", src.arg(2), "-f", "lavfi", "-i", tone.arg(2), "-shortest", d + "/small.mkv"})
-        || !make({"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=120,noise=alls=20:allf=t", "-f", "lavfi", "-i",
-                  tone.arg(120), "-shortest", "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "8M", "-c:a", "libvorbis",
-                  d + "/large.mkv"})) {
+    auto clip = [&](const QString& size, int seconds, const QString& file, const QStringList& codecs = {}) {
+        return make(QStringList{"-f", "lavfi", "-i", noisy.arg(size).arg(seconds), "-f", "lavfi", "-i", tone.arg(seconds), "-shortest"}
+                    + codecs + QStringList{d + u'/' + file});
+    };
+    if (!clip("640x480", 10, "conv.avi") || !clip("640x480", 2, "small.avi")
+        || !clip("640x480", 2, "small.mp4", {"-pix_fmt", "yuv420p"}) || !clip("640x480", 2, "small.mkv")
+        || !clip("1280x720", 120, "large.mkv",
+                 {"-c:v", "libx264", "-preset", "ultrafast", "-b:v", "8M", "-c:a", "libvorbis"})) {
         std::fprintf(stderr, "could not make the media\n");
         return 1;
     }
-    std::printf("large.mkv: %.0f MB, %d runs each\n\n", QFile(d + "/large.mkv").size() / 1e6, runs);
+    std::printf("conv.avi: %.1f MB, large.mkv: %.0f MB; %d alternated pairs per conversion, %d per probe\n\n",
+                QFileInfo(d + "/conv.avi").size() / 1e6, QFileInfo(d + "/large.mkv").size() / 1e6, pairs, pairs * 3);
 
+    Bench bench(reg, d);
+    QDir().mkpath(d + "/out");
     const QStringList pieces = {"-r", "25", "-b", "800000", "-ab", "128000", "-ac", "2", "-aspect", "1.3333",
                                 "-s", "640x480", "-ar", "44100", "-vcodec", "libx264", "-pix_fmt", "yuv420p"};
-    const QStringList direct = {"-r", "25", "-b:v", "800000", "-b:a", "128000", "-ac", "2", "-aspect", "1.3333",
-                                "-s", "640x480", "-ar", "44100", "-vcodec", "libx264", "-pix_fmt", "yuv420p"};
-    compare("conversion 20 s 640x480 -> mp4 (libx264)", runs, reg,
-            QStringList{"-y", "-i", d + "/conv.avi"} + pieces + QStringList{d + "/out-reg.mp4"}, QStringLiteral("ffmpeg"),
-            QStringList{"-hide_banner", "-nostdin", "-y", "-i", d + "/conv.avi"} + direct + QStringList{d + "/out-direct.mp4"},
-            1.03);
-    // register.dat never replaces a file, so its repeated runs leave numbered outputs here.
-    const int probeRuns = runs * 3;
+    bench.compare("conversion 10 s 640x480 -> mp4 (libx264)", pairs,
+                  QStringList{"-y", "-i", d + "/conv.avi"} + pieces + QStringList{d + "/out/conv.mp4"}, d + "/out/conv.mp4", 1.03);
+    for (const char* f : {"small.avi", "small.mp4", "small.mkv", "large.mkv"})
+        bench.compare(qPrintable(QStringLiteral("probe %1").arg(QLatin1String(f))), pairs * 3, {"-i", d + u'/' + f}, {}, 1.1);
+    std::printf("\nFor reference, against a plain \"ffprobe FILE\":\n");
     for (const char* f : {"small.avi", "small.mp4", "small.mkv"})
-        compare(qPrintable(QStringLiteral("probe %1").arg(QLatin1String(f))), probeRuns, reg, {"-i", d + "/" + f},
-                QStringLiteral("ffprobe"), {d + "/" + f}, 1.1);
-    compare("probe large.mkv (no stream statistics)", probeRuns, reg, {"-i", d + "/large.mkv"}, QStringLiteral("ffprobe"),
-            {d + "/large.mkv"}, 1.5);
+        bench.compareWithPlainProbe(qPrintable(QStringLiteral("probe %1").arg(QLatin1String(f))), pairs * 3, d + u'/' + f, 1.1);
+    bench.compareWithPlainProbe("probe large.mkv (no stream statistics)", pairs * 3, d + "/large.mkv", 1.5);
     return 0;
 }

@@ -119,10 +119,11 @@ void DvdController::AddIfoFiles()
     if (ifoDialogHook_) {
         files = ifoDialogHook_(filter);
     } else {
-        const QStringList chosen =
-            QFileDialog::getOpenFileNames(ctx_.form.window, QStringLiteral("Open"), OpenDialogFolder(ctx_.state), filter);
-        if (!chosen.isEmpty())
-            files = chosen;
+        QFileDialog dialog(ctx_.form.window, QStringLiteral("Open"), OpenDialogFolder(ctx_.state), filter);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setStyleSheet(ctx_.dialogStyleSheet);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            files = dialog.selectedFiles();
     }
     if (!files || files->isEmpty())
         return;

@@ -40,6 +40,12 @@ int PreviewController::beginPreview()
         TogglePause();
     if (s.IsPlaying)
         return -1;  // one playback at a time; a paused one was resumed above
+    // libmpv is opened here, on the first playback; without it only the preview is missing.
+    QString why;
+    if (!PreviewPlayer::available(&why)) {
+        ctx_.prompt.error(QStringLiteral("The preview cannot play: %1.\nInstall libmpv (Debian package libmpv2) to watch previews.").arg(why));
+        return -1;
+    }
     if (ctx_.isVemraBrand())
         ctx_.form.pl_play->setVisible(true);
     s.IsPlaying = true;

@@ -4,7 +4,7 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -132,26 +132,34 @@ void Picker::showStatic(PictureButton* target, const QString& relativePath)
     const QVariant picture = loadPicture(ctx_.programDir + relativePath);
     if (picture.isNull())
         logic_->reportMissing(ctx_.programDir + relativePath);
-    target->setPicture(picture.value<QPixmap>(), false);
+    show(target, picture, false);
 }
 
 QVariant Picker::loadPicture(const QString& path)
 {
-    // Read through QImage: QPixmap's loader would answer repeated loads from its cache.
-    const QImage image(path);
-    if (image.isNull())
+    // The file is checked now (a missing or unreadable picture is reported at once), its
+    // pixels are read when its button is painted: the picker's panels may never be opened.
+    if (QImageReader(path).size().isEmpty())  // no such file, or no picture
         return {};
-    return QVariant::fromValue(QPixmap::fromImage(image));
+    return path;
+}
+
+void Picker::show(PictureButton* target, const QVariant& picture, bool highlighted)
+{
+    if (picture.isNull())
+        target->setPicture(QPixmap(), highlighted);
+    else
+        target->setPictureFile(picture.toString(), highlighted);
 }
 
 void Picker::showButtonPicture(int n, const QVariant& picture, bool highlighted)
 {
-    buttons_[n]->setPicture(picture.value<QPixmap>(), highlighted);
+    show(buttons_[n], picture, highlighted);
 }
 
 void Picker::showCategoryPicture(int c, const QVariant& picture, bool highlighted)
 {
-    categories_[c]->setPicture(picture.value<QPixmap>(), highlighted);
+    show(categories_[c], picture, highlighted);
 }
 
 void Picker::setColumnVisible(bool visible)

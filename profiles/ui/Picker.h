@@ -34,6 +34,7 @@ protected:
 private:
     QFrame* panel(int p) const;
     void showStatic(PictureButton* target, const QString& relativePath);
+    static void show(PictureButton* target, const QVariant& picture, bool highlighted);
 
     QVariant loadPicture(const QString& path) override;
     void showButtonPicture(int n, const QVariant& picture, bool highlighted) override;

@@ -16,16 +16,36 @@ PictureButton::PictureButton(QWidget* parent, const QString& objectName, const Q
 void PictureButton::setPicture(const QPixmap& picture, bool highlighted)
 {
     picture_ = picture;
+    pendingFile_.clear();
     highlighted_ = highlighted;
     update();
 }
 
+void PictureButton::setPictureFile(const QString& file, bool highlighted)
+{
+    picture_ = QPixmap();
+    pendingFile_ = file;
+    highlighted_ = highlighted;
+    update();
+}
+
+const QPixmap& PictureButton::picture() const
+{
+    if (!pendingFile_.isEmpty()) {
+        // Read through QImage: QPixmap's loader would answer a repeated read from its cache.
+        picture_ = QPixmap::fromImage(QImage(pendingFile_));
+        pendingFile_.clear();
+    }
+    return picture_;
+}
+
 void PictureButton::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
+    const QPixmap& shown = picture();
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, shown);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event)

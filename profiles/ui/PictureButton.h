@@ -1,5 +1,7 @@
 // A picture that acts as a button: it shows whatever picture it is given, reports mouse moves
-// over it (with mouse tracking, as a hover) and a left click released inside it.
+// over it (with mouse tracking, as a hover) and a left click released inside it. A picture
+// given as a file is read when the button is first painted: most buttons sit in panels that
+// may never be opened.
 #pragma once
 
 #include <QPixmap>
@@ -14,7 +16,11 @@ public:
 
     // A null picture leaves the button blank (its panel shows through).
     void setPicture(const QPixmap& picture, bool highlighted);
-    const QPixmap& picture() const { return picture_; }
+    // The picture in `file`, read when it is first needed; a file that then does not read
+    // leaves the button blank.
+    void setPictureFile(const QString& file, bool highlighted);
+    const QPixmap& picture() const;  // reads a pending file
+    bool pictureRead() const { return pendingFile_.isEmpty(); }
     bool highlighted() const { return highlighted_; }
 
 signals:
@@ -28,7 +34,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap picture_;
+    mutable QPixmap picture_;
+    mutable QString pendingFile_;
     bool highlighted_ = false;
     bool reacts_;
     bool pressed_ = false;

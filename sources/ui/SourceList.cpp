@@ -22,9 +22,11 @@ namespace {
 const QString ClearQuestion =
     QStringLiteral("Are you sure to remove all the files from filelist?\nNot delete from your computer.");
 
-std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& folder, const QString& filter, bool showHidden)
+std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& folder, const QString& filter, bool showHidden,
+                                          const QString& styleSheet)
 {
     QFileDialog dialog(parent, QStringLiteral("Open"), folder, filter);
+    dialog.setStyleSheet(styleSheet);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Hidden files can only be offered by the toolkit's own dialog.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -192,7 +194,7 @@ void SourceList::AddSourceFiles()
     const QString filter = sources::ToQtFilter(single ? sources::OpenDialog1Filter : ctx_.state.EditionFilter);
     const std::optional<QStringList> chosen =
         openDialogHook_ ? openDialogHook_(filter, single)
-                        : showOpenDialog(ctx_.form.window, OpenDialogFolder(ctx_.state), filter, single);
+                        : showOpenDialog(ctx_.form.window, OpenDialogFolder(ctx_.state), filter, single, ctx_.dialogStyleSheet);
     if (chosen) {
         RememberOpenFolder(ctx_.state, *chosen);
         ctx_.form.lv->show();

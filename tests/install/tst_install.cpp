@@ -1,5 +1,6 @@
-// An install into a temporary prefix: the program directory, a launcher per edition that
-// starts that edition, valid desktop entries and the icons.
+// An install into a temporary prefix: the program directory (its program linking none of the
+// preview's libraries), a launcher per edition that starts that edition, valid desktop entries
+// and the icons.
 #include "tests/support/TestMain.h"
 #include "tests/support/XWindows.h"
 
@@ -61,6 +62,16 @@ void TestInstall::programDirectory()
     QCOMPARE(QFileInfo(lib + "/AVI Converter").symLinkTarget(), lib + "/Video Converter");
     for (int size : {16, 32, 48, 256})
         QVERIFY(QFile::exists(prefix_.path() + QString("/share/icons/hicolor/%1x%1/apps/videoconverter.png").arg(size)));
+
+    // The preview opens libmpv when it first plays: nothing of libmpv's tree loads at start.
+    QString elf, loaded;
+    QCOMPARE(runTool("objdump", {"-p", lib + "/Video Converter"}, &elf), 0);
+    QVERIFY2(elf.contains("NEEDED") && elf.contains("libQt6Widgets"), qPrintable(elf));
+    QCOMPARE(runTool("ldd", {lib + "/Video Converter"}, &loaded), 0);
+    for (const char* library : {"libmpv", "libavcodec", "libavfilter"}) {
+        QVERIFY2(!elf.contains(library), qPrintable(elf));
+        QVERIFY2(!loaded.contains(library), qPrintable(loaded));
+    }
 }
 
 void TestInstall::desktopEntries()

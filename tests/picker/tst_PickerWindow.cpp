@@ -34,10 +34,11 @@ struct Window {
     AppState state;
     ScriptedPrompt prompt;
     RecordingProfiles profiles;
-    MainContext ctx{state, form, prompt, QStringLiteral(VC_PROGRAM_DIR "/")};
+    MainContext ctx;
     Picker picker{ctx};
 
-    explicit Window(const QString& exe, int profileId = 1)
+    explicit Window(const QString& exe, int profileId = 1, const QString& programDir = QStringLiteral(VC_PROGRAM_DIR "/"))
+        : ctx{state, form, prompt, programDir}
     {
         widget.resize(designed::windowWidth, designed::windowHeight);
         profiles.state = &state;
@@ -82,6 +83,7 @@ private slots:
     void standAlonePanels_data();
     void standAlonePanels();
     void previewPanelInVemraBrand();
+    void picturesReadWhenShown();
 };
 
 void TestPickerWindow::piecesInPlace()
@@ -222,6 +224,42 @@ void TestPickerWindow::previewPanelInVemraBrand()
     QVERIFY(!w.form.pl_play->isVisible());
     w.moveOnto(w.picker.button(4));
     QVERIFY(w.form.pl_play->isVisible());
+}
+
+void TestPickerWindow::picturesReadWhenShown()
+{
+    // A program folder whose button 27 (the iPod panel) is no picture: the built pictures by
+    // link, that one replaced.
+    QTemporaryDir dir;
+    const QString program = dir.path() + "/";
+    const QString built = QStringLiteral(VC_PROGRAM_DIR "/images/");
+    QVERIFY(QDir().mkpath(program + "images/sub/general"));
+    for (const char* folder : {"main", "picker", "sub/move"})
+        QVERIFY(QFile::link(built + folder, program + "images/" + folder));
+    for (const QString& f : QDir(built + "sub/general").entryList(QDir::Files))
+        QVERIFY(QFile::link(built + "sub/general/" + f, program + "images/sub/general/" + f));
+    const QString damaged = program + ButtonPicture(27, false);
+    QVERIFY(QFile::remove(damaged));
+    QFile bad(damaged);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(4096, 'x'));
+    bad.close();
+
+    // The start still checks every button's picture and tells of the bad one.
+    Window w(QStringLiteral("Video Converter"), 1, program);
+    QCOMPARE(w.prompt.texts(), QStringList{"Unable to read " + damaged});
+    QVERIFY(w.picker.button(27)->picture().isNull());
+    // The pixels are read once a button is painted: nothing while the picker is closed, then
+    // the first page's buttons, not the other panels'.
+    for (int n = 1; n <= 132; ++n)
+        QVERIFY2(!w.picker.button(n)->pictureRead() || n == 27, qPrintable(QString::number(n)));
+    w.picker.OpenPicker(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
+    QTRY_VERIFY(w.picker.button(1)->pictureRead() && w.picker.button(7)->pictureRead());
+    QCOMPARE(shown(w.picker.button(7)), picture(ButtonPicture(7, false)));
+    for (int n : {8, 28, 102, 131})
+        QVERIFY2(!w.picker.button(n)->pictureRead(), qPrintable(QString::number(n)));
+    QCOMPARE(w.prompt.texts().size(), 1);
 }
 
 VC_TEST_MAIN(TestPickerWindow)

@@ -339,8 +339,16 @@ private slots:
     void playBarReleaseSeeks()
     {
         addRow(clip("six.mp4", 6.0), "00:00:06");
-        bool draggingCleared = false;
-        QTimer::singleShot(400, Qt::PreciseTimer, [&] {
+        // Released once the playback has reported its first position (not after a fixed time,
+        // which a loaded machine may spend loading the clip or playing past second 2).
+        bool released = false, draggingCleared = false;
+        qsizetype textsBefore = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (released || !state_->IsPlaying || preview_->AwaitingFirstPosition)
+                return;
+            released = true;
+            textsBefore = time_->texts.size();
             state_->PlayBarDragging = true;  // the skin's mouse-down on "play_bar"
             bar_->pos = 6667;                // released at two thirds: second 4 of 6
             QElapsedTimer clock;
@@ -348,13 +356,14 @@ private slots:
             preview_->PlayBarReleased();
             draggingCleared = !state_->PlayBarDragging && clock.elapsed() >= 300;
         });
-        QElapsedTimer clock;
-        clock.start();
+        watch.start(5);
         preview_->PreviewFileRow();
+        QVERIFY(released);
         QVERIFY(draggingCleared);
+        // From the first second the time jumps to second 4 (the wall-clock length of the run
+        // is no measure on a loaded machine: the times shown are).
         QVERIFY2(!time_->texts.contains("00:00:02") && !time_->texts.contains("00:00:03"), qPrintable(time_->texts.join(' ')));
-        QVERIFY(time_->texts.contains("00:00:04"));
-        QVERIFY2(clock.elapsed() < 4500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(time_->texts.mid(textsBefore).contains("00:00:04"), qPrintable(time_->texts.join(' ')));
     }
 
     void fileRowThatCannotPlayCleansUp()

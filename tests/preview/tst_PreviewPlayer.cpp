@@ -103,10 +103,15 @@ private slots:
         PreviewPlayer player;
         player.setUntimed(true);
         player.InitPreviewWindow(0, 320, 240);
+        // Paused from the load on: the first report is where the playback starts, however late
+        // a loaded machine lets it be read (reports read late carry the latest position only).
+        player.Pause();
         double first = -1;
         player.SetEventFuntion([&](double pos) {
-            if (first < 0 && pos > 0.0)
+            if (first < 0 && pos > 0.0) {
                 first = pos;
+                player.Stop();
+            }
         });
         player.Seek(2);
         QVERIFY(player.Play(QFile::encodeName(clip(QStringLiteral("s.mpg"), 4.0))));
@@ -194,8 +199,9 @@ private slots:
         const qint64 sectors = vtsSectors(1);
         QVERIFY2(sectors > 0, "the DVD fixture is missing");
         const QString ref = QStringLiteral("vts://01*0*%1*%2*%3*/%4").arg(sectors - 1).arg(audio, subtitle, dvdRoot());
+        // Played in real time, so the reports keep pace with the playback on a loaded machine
+        // too (untimed playback can reach the end before a report is read).
         PreviewPlayer player;
-        player.setUntimed(true);
         player.InitPreviewWindow(0, 320, 240);
         double last = 0, duration = 0;
         QString seenAudio, seenSubtitle;
@@ -205,17 +211,16 @@ private slots:
             // Read while the tracks play: the audio may end a moment before the last report.
             if (seenAudio.isEmpty())
                 seenAudio = player.property("current-tracks/audio/title");
-            if (pos > 4.0 && seenSubtitle.isEmpty())
+            if (seenSubtitle.isEmpty())
                 seenSubtitle = player.property("current-tracks/sub/title");
         });
         QVERIFY(player.Play(QFile::encodeName(ref)));
         player.DestroyPreviewWindow();
         QCOMPARE(seenAudio, audioTrack);
         QCOMPARE(seenSubtitle, subtitleTrack);
-        // The whole 12-s title. (Untimed playback outruns the reports, so the last one may come
-        // early: the length is read from the player.)
+        // The whole 12-s title. (The source is read as it plays: its length is known at the end.)
         QVERIFY2(duration > 11.5 && duration < 12.5, qPrintable(QString::number(duration)));
-        QVERIFY(last > 4.0);
+        QVERIFY2(last > 4.0, qPrintable(QString::number(last)));
     }
 
     void subtitleTakesTheDiscPalette_data()

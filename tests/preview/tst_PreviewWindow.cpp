@@ -73,6 +73,8 @@ QTreeWidgetItem* addFileRow(MainContext& ctx, const QString& clip, const QString
 class PreviewWindowTest : public QObject {
     Q_OBJECT
 
+    bool played_ = false;  // a preview has played in this process
+
     // The main window of an edition, on screen.
     static Tfm_main* openWindow(const QString& edition, Prompt& prompt)
     {
@@ -144,11 +146,15 @@ private slots:
             });
         });
         poll.start(50);
+        // libmpv comes into the process with the first playback, not with the window.
+        QCOMPARE(fixtures::libraryMapped(QStringLiteral("libmpv.so")), played_);
         if (dvd)
             ctx.preview->PreviewDvdRow();
         else
             ctx.preview->PreviewFileRow();
 
+        played_ = true;
+        QVERIFY(fixtures::libraryMapped(QStringLiteral("libmpv.so")));
         QCOMPARE(threadCount(), threadsBefore);  // the player's threads are gone with the playback
         QVERIFY(!closed);
         QCOMPARE(presses.count, 1);

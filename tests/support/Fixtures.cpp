@@ -1,5 +1,6 @@
 #include "tests/support/Fixtures.h"
 
+#include <QFile>
 #include <QProcess>
 
 namespace fixtures {
@@ -48,6 +49,12 @@ QString probe(const QString& path, const QString& entry, const QString& streams)
     p.start(QStringLiteral("ffprobe"), args);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+bool libraryMapped(const QString& fileName)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(('/' + fileName).toUtf8());
 }
 
 } // namespace fixtures

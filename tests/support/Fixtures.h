@@ -21,4 +21,8 @@ bool makeAudioOnly(const QString& path, double seconds = 2.0);
 // ffprobe's value of one entry, e.g. ("stream=codec_name", "v:0").
 QString probe(const QString& path, const QString& entry, const QString& streams = QString());
 
+// Whether this process has a shared library of that file name mapped ("libmpv.so" matches
+// "/usr/lib/.../libmpv.so.2").
+bool libraryMapped(const QString& fileName);
+
 } // namespace fixtures

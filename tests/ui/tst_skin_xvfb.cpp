@@ -112,7 +112,7 @@ void TestSkinXvfb::layouts()
     QVERIFY(face.save(ShotDir + shot + ".png"));
     // The skinned face, not the plain one: the face picture of this layout shows through
     // where no control sits (the title band beside the tabs).
-    const QImage drawn = layout->background.convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = QImage(layout->background.file).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(face.pixel(rect("caption").right() - 2, 2), drawn.pixel(rect("caption").right() - 2, 2));
 
     // Hovering a button: its hover picture, and the hint line tells what it does.

@@ -139,6 +139,7 @@ private slots:
     void skinIsTheTable();
     void everyNameOfTheSystem();
     void statesDiffer();
+    void layoutSwitches();
     void brokenSkin_data();
     void brokenSkin();
     void faultsCollected_data();
@@ -331,13 +332,32 @@ void TestSkinHost::statesDiffer()
         for (const skin::ObjectDef& o : l.objects) {
             if (o.type != skin::ObjectType::Button)
                 continue;
+            std::array<QImage, 4> state;
+            for (int st = 0; st < 4; ++st)
+                state[st] = QImage(o.pictures[st].file);
             const int area = o.rect.width() * o.rect.height();
             // Hover and pressed must be plainly visible: a good share of the button changes.
             for (int st : {skin::Hover, skin::Pressed, skin::Disabled})
-                QVERIFY2(differingPixels(o.pictures[skin::Normal], o.pictures[st]) > area / 20,
+                QVERIFY2(differingPixels(state[skin::Normal], state[st]) > area / 20,
                          qPrintable(QString("%1/%2 state %3").arg(l.name, o.name).arg(st)));
-            QVERIFY2(differingPixels(o.pictures[skin::Hover], o.pictures[skin::Pressed]) > area / 20, qPrintable(o.name));
+            QVERIFY2(differingPixels(state[skin::Hover], state[skin::Pressed]) > area / 20, qPrintable(o.name));
         }
+}
+
+void TestSkinHost::layoutSwitches()
+{
+    // Only the layout on screen holds its pictures: one left and shown again is read again.
+    QWidget window;
+    window.setFixedSize(designed::windowWidth, designed::windowHeight);
+    SkinHost host(&window);
+    QVERIFY(host.loadSkin(SkinPath, Form, nullptr));
+    QList<QImage> faces;
+    for (const char* name : {"file", "dvd-vemra", "file"}) {
+        host.applyLayout(name);
+        faces.append(host.grab().toImage());
+    }
+    QCOMPARE(faces[2], faces[0]);
+    QVERIFY(differingPixels(faces[0], faces[1]) > designed::windowWidth * designed::windowHeight / 10);
 }
 
 void TestSkinHost::brokenSkin_data()

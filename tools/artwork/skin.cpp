@@ -786,9 +786,28 @@ QString rectJson(const QRect& r)
     return QStringLiteral("[%1, %2, %3, %4]").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
+bool opaque(const QImage& img)
+{
+    if (!img.hasAlphaChannel())
+        return true;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+// The format follows the file's suffix. The program reads the pictures it draws at every
+// start: a PNG goes lightly compressed and, when opaque, without an alpha channel (it reads in
+// about half the time); the face, most of the pixels, is a BMP, which reads faster still.
 bool save(const QImage& img, const QString& path)
 {
-    if (!img.save(path)) {
+    const QImage out = opaque(img) ? img.convertToFormat(QImage::Format_RGB32) : img;
+    const bool bmp = path.endsWith(QLatin1String(".bmp"));
+    if (!out.save(path, bmp ? "BMP" : "PNG", bmp ? -1 : 80)) {
         complain(QStringLiteral("cannot write %1").arg(path));
         return false;
     }
@@ -879,7 +898,7 @@ bool Face::build(const QString& out, QString* json)
 
     QImage face(W, H, QImage::Format_ARGB32_Premultiplied);
     paintFace(face);
-    save(face, out + rel + QStringLiteral("face.png"));
+    save(face, out + rel + QStringLiteral("face.bmp"));
 
     // The named objects in the table's order; the captions without a name are on the face.
     QStringList objects;
@@ -887,7 +906,7 @@ bool Face::build(const QString& out, QString* json)
         if (!o.name.isEmpty())
             objects.append(object(o, out, rel));
 
-    *json = QStringLiteral("        {\n          \"name\": \"%1\",\n          \"background\": \"%2face.png\",\n          \"objects\": [\n")
+    *json = QStringLiteral("        {\n          \"name\": \"%1\",\n          \"background\": \"%2face.bmp\",\n          \"objects\": [\n")
                 .arg(layout_.name, rel);
     for (int i = 0; i < objects.size(); ++i)
         *json += QStringLiteral("            ") + objects[i] + (i + 1 < objects.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));

@@ -17,6 +17,9 @@ struct MainContext {
     MainForm& form;
     Prompt& prompt;
     QString programDir;  // with a trailing "/"
+    // The look of dialogs and message boxes (the window's style sheet for them); empty where
+    // the window is styled as a whole (test rigs).
+    QString dialogStyleSheet;
 
     // Skin display objects; null when the skin lacks them (updates are then skipped).
     SkinObject* ProfilesTextObject = nullptr;

@@ -25,6 +25,8 @@ PromptAnswer MessageBoxPrompt::ask(PromptIcon icon, PromptButtons buttons, const
     }
 
     QMessageBox box(parent_);
+    if (!styleSheet_.isEmpty())
+        box.setStyleSheet(styleSheet_);
     box.setWindowTitle(caption_);
     box.setText(text);
     static const char* pictures[] = {"warning", "information", "question", "error"};

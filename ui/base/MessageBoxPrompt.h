@@ -14,10 +14,12 @@ public:
     explicit MessageBoxPrompt(QWidget* parent, QString caption, QString pictureDir = {});
     PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& text) override;
     void setCaption(const QString& caption) { caption_ = caption; }
+    void setStyleSheet(const QString& sheet) { styleSheet_ = sheet; }
 
 private:
     QWidget* parent_;
     QString caption_;
     QString pictureDir_;
+    QString styleSheet_;
     int answered_ = 0;
 };
