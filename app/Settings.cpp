@@ -27,6 +27,7 @@ void LoadSettings(MainContext& ctx)
     s.AudioPageFirst = ini.readBool(Plane, QStringLiteral("audio"), true);
     s.OutputFolder = ini.readString(Output, QStringLiteral("path"), paths::defaultOutputFolder());
     ctx.form.ed_output->setText(s.OutputFolder);
+    s.LastOpenFolder = ini.readString(Output, QStringLiteral("lastopen"), QString());
     s.CategoryId = ini.readInt(Profiles, QStringLiteral("selcetindex"), 1);
     s.SingleFormatMode = ini.readBool(Profiles, QStringLiteral("BisSingle"), true);
     if (s.SingleFormatMode) {
@@ -55,10 +56,11 @@ bool SaveSettings(MainContext& ctx)
         {Profiles, QStringLiteral("FinishSelcet")},
         {Plane, QStringLiteral("video")},
         {Plane, QStringLiteral("audio")},
+        {Output, QStringLiteral("lastopen")},
     };
     const QString values[] = {
         b(s.SingleFormatMode), QString::number(s.ProfileId), s.OutputFolder, QString::number(s.CategoryId),
-        QString::number(s.FinishAction), b(s.VideoPageFirst), b(s.AudioPageFirst),
+        QString::number(s.FinishAction), b(s.VideoPageFirst), b(s.AudioPageFirst), s.LastOpenFolder,
     };
     for (std::size_t i = 0; i < std::size(keys); ++i)
         if (!writeOrReport(ini, ctx.prompt, keys[i].first, keys[i].second, values[i]))

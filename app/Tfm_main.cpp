@@ -13,6 +13,7 @@
 #include "sources/ui/SourceList.h"
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
+#include "ui/Keyboard.h"
 #include "ui/Dialogs.h"
 #include "ui/ListDrops.h"
 #include "ui/base/JobSettings.h"
@@ -45,7 +46,7 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     skin_ = new SkinHost(this);
     form_ = buildMainForm(this);
     if (!prompt) {
-        ownPrompt_ = std::make_unique<MessageBoxPrompt>(this, paths::exeBaseName(exeFileName_));
+        ownPrompt_ = std::make_unique<MessageBoxPrompt>(this, paths::exeBaseName(exeFileName_), programDir);
         prompt = ownPrompt_.get();
     }
     ctx_ = std::make_unique<MainContext>(MainContext{state_, form_, *prompt, std::move(programDir)});
@@ -90,7 +91,16 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
 
     // Load the skin and look up the display objects.
     QString skinError;
-    if (!skin_->loadSkin(ctx_->programDir + QStringLiteral("skn.skn"), QStringLiteral("popvideoconverter"), &skinError))
+    if (!skin_->loadSkin(ctx_->programDir + QStringLiteral("skn.skn"), QStringLiteral("popvideoconverter"), &skinError)) {
+        // Never a window without buttons: a plain face with every command as a push button.
+        QStringList commands;
+        for (const Commands::Row& row : Commands::table())
+            commands.append(QLatin1String(row.name));
+        skin_->useBuiltInFace(face::LayoutOf(edition::IsDvdEdition(exeFileName_), edition::IsVemraBrand(exeFileName_)),
+                              commands);
+        skinError += QStringLiteral("\nThe window opens with a plain face.");
+    }
+    if (!skinError.isEmpty())
         ctx_->prompt.error(skinError);
     ctx_->ProfilesTextObject = skin_->findObject(QStringLiteral("profilestext"));
     ctx_->PlayTimeObject = skin_->findObject(QStringLiteral("play_time"));
@@ -167,6 +177,7 @@ void Tfm_main::ApplyEditionLayout()
     skin_->applyLayout(SkinLayoutName(dvd, vemra));
     state_.GroupPanelOffset = rules.GroupPanelOffset;
     placeControls(form_, face::LayoutOf(dvd, vemra).controls, rules);
+    SetKeyboardOrder(form_, *skin_, face::LayoutOf(dvd, vemra));
 }
 
 void Tfm_main::ChangeDirection(int index)

@@ -38,6 +38,7 @@ struct AppState {
     std::array<QString, 5> VideoBitrateLevels;
     QString ProfileDisplayName;
     QString ChosenFolder;
+    QString LastOpenFolder;       // where the open dialogs start: the folder files were last chosen in
     QProcess* EncoderProcessHandle = nullptr;
 
     intputrec CurrentJob;         // the job being started; EncoderPath and WorkDir fixed at creation

@@ -50,7 +50,7 @@ bool sizeItemHeight(const QString& text, int* height)
 
 int QualityIndex(const BoxState& box)
 {
-    return box.index < 0 ? 2 : box.index;
+    return box.index < 0 ? NormalIndex : box.index;
 }
 
 const std::array<double, 5>& FactorsFor(int profileId)

@@ -29,6 +29,7 @@ struct Inputs {
 };
 
 // The quality index of a box: its selected item, or 2 ("Normal") when none is selected.
+inline constexpr int NormalIndex = 2;
 int QualityIndex(const BoxState& box);
 
 // Index of the keep-source items "The Original Video Quliay" / "The Original Audio Quliay".

@@ -79,10 +79,13 @@ Commands::Commands(MainContext& ctx, SkinHost& skin) : ctx_(ctx), skin_(skin)
     }
 
     for (const menus::Shortcut& k : menus::Shortcuts) {
-        auto* shortcut = new QShortcut(QKeySequence(QLatin1String(k.sequence)), ctx_.form.window);
-        connect(shortcut, &QShortcut::activated, this, [this, k] {
-            run(QLatin1String(ctx_.isDvdEdition() ? k.dvdCommand : k.fileCommand));
-        });
+        // The keypad's Enter acts as Return.
+        for (const QKeySequence& keys : menus::KeysOf(k)) {
+            auto* shortcut = new QShortcut(keys, ctx_.form.window);
+            connect(shortcut, &QShortcut::activated, this, [this, k] {
+                run(QLatin1String(ctx_.isDvdEdition() ? k.dvdCommand : k.fileCommand));
+            });
+        }
     }
 
     // A press on the list, the output box or the preview panel closes the picker.

@@ -44,6 +44,7 @@ QLineEdit:focus { border-color: @Accent; }
 const char* const kTree = R"(
 QTreeView { color: @Text; background: @Well; alternate-background-color: @WellAlt; border: 1px solid @Border;
   selection-background-color: @AccentDark; selection-color: @Text; outline: 0px; }
+QTreeView:focus { border-color: @Accent; }
 QTreeView::item { height: 18px; }
 QTreeView::item:hover { background: @Panel; }
 QTreeView::item:selected { background: @AccentDark; }
@@ -80,10 +81,19 @@ QDialog QLabel, QMessageBox QLabel { color: @Text; }
 QGroupBox { color: @Text; border: 1px solid @Border; border-radius: 4px; margin-top: 9px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0px 4px; }
 QRadioButton { color: @Text; spacing: 6px; }
+QRadioButton::indicator { width: 15px; height: 15px; }
+QRadioButton::indicator:unchecked { image: url(@Dir/skin/radio_off.png); }
+QRadioButton::indicator:unchecked:hover { image: url(@Dir/skin/radio_off_hover.png); }
+QRadioButton::indicator:unchecked:disabled { image: url(@Dir/skin/radio_off_disabled.png); }
+QRadioButton::indicator:checked { image: url(@Dir/skin/radio_on.png); }
+QRadioButton::indicator:checked:hover { image: url(@Dir/skin/radio_on_hover.png); }
+QRadioButton::indicator:checked:disabled { image: url(@Dir/skin/radio_on_disabled.png); }
+QRadioButton:focus { color: @Accent; }
 QPushButton { color: @Text; border: 1px solid @Border; border-radius: 3px; padding: 2px 6px; min-height: 19px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @PanelLight, stop:1 @Panel); }
 QPushButton:hover { border-color: @Accent; }
 QPushButton:default { border-color: @Accent; }
+QPushButton:focus { border: 2px solid @Accent; padding: 1px 5px; }
 QPushButton:pressed { background: @AccentDark; }
 )";
 const char* const kTooltip = R"(

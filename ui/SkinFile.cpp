@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace skin {
@@ -30,10 +32,7 @@ struct Json {
     }
 };
 
-struct Fault {
-    int line;
-    QString message;
-};
+using Fault = SkinFault;
 
 class Reader {
 public:
@@ -226,7 +225,7 @@ public:
     FormDef form(const Json& root, const QString& formName)
     {
         requireKind(root, Json::Object, "the skin");
-        allowKeys(root, {"skin", "forms"});
+        tolerate([&] { allowKeys(root, {"skin", "forms"}); });
         const Json& forms = member(root, "forms", Json::Array);
         for (const Json& f : forms.items) {
             requireKind(f, Json::Object, "a form");
@@ -236,8 +235,33 @@ public:
         throw Fault{forms.line, QStringLiteral("no form named \"%1\"").arg(formName)};
     }
 
+    // The faults met on the way, each with its line, in file order; only the first MaxFaults
+    // are kept, `total` counts them all.
+    void note(const Fault& f)
+    {
+        ++total;
+        if (faults.size() < MaxFaults)
+            faults.append(f);
+    }
+
+    QList<Fault> faults;
+    int total = 0;
+
 private:
     [[noreturn]] static void fault(const Json& at, const QString& message) { throw Fault{at.line, message}; }
+
+    // Runs a check whose fault costs only what it concerns: it is noted and reading goes on.
+    template <typename F>
+    bool tolerate(F&& check)
+    {
+        try {
+            check();
+            return true;
+        } catch (const Fault& f) {
+            note(f);
+            return false;
+        }
+    }
 
     static const char* kindName(Json::Kind k)
     {
@@ -312,7 +336,7 @@ private:
 
     FormDef buildForm(const Json& f)
     {
-        allowKeys(f, {"name", "width", "height", "layouts"});
+        tolerate([&] { allowKeys(f, {"name", "width", "height", "layouts"}); });
         FormDef form;
         form.name = f.get(QStringLiteral("name"))->string;
         form.size = {integer(member(f, "width", Json::Number), "width"),
@@ -322,28 +346,33 @@ private:
         const Json& layouts = member(f, "layouts", Json::Array);
         if (layouts.items.isEmpty())
             fault(layouts, QStringLiteral("the form has no layout"));
+        // A layout with a fault of its own (its background) is left out; the others are kept.
         for (const Json& l : layouts.items)
-            form.layouts.append(buildLayout(l, form));
+            tolerate([&] { form.layouts.append(buildLayout(l, form)); });
+        if (form.layouts.isEmpty())
+            fault(layouts, QStringLiteral("no layout of the form can be used"));
         return form;
     }
 
     LayoutDef buildLayout(const Json& l, const FormDef& form)
     {
         requireKind(l, Json::Object, "a layout");
-        allowKeys(l, {"name", "background", "objects"});
+        tolerate([&] { allowKeys(l, {"name", "background", "objects"}); });
         LayoutDef layout;
         layout.name = member(l, "name", Json::String).string;
         for (const LayoutDef& other : form.layouts)
             if (other.name == layout.name)
                 fault(l, QStringLiteral("layout \"%1\" given twice").arg(layout.name));
         layout.background = picture(l, "background", form.size);
-        for (const Json& o : member(l, "objects", Json::Array).items) {
-            ObjectDef def = buildObject(o, form.size);
-            for (const ObjectDef& other : layout.objects)
-                if (other.name == def.name)
-                    fault(o, QStringLiteral("object \"%1\" given twice in layout \"%2\"").arg(def.name, layout.name));
-            layout.objects.append(std::move(def));
-        }
+        // An object with a fault is left out; the others are kept.
+        for (const Json& o : member(l, "objects", Json::Array).items)
+            tolerate([&] {
+                ObjectDef def = buildObject(o, form.size);
+                for (const ObjectDef& other : layout.objects)
+                    if (other.name == def.name)
+                        fault(o, QStringLiteral("object \"%1\" given twice in layout \"%2\"").arg(def.name, layout.name));
+                layout.objects.append(std::move(def));
+            });
         return layout;
     }
 
@@ -447,25 +476,58 @@ private:
 
 } // namespace
 
-std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error)
+SkinReading readSkin(const QString& path, const QString& formName)
 {
-    auto report = [&](const QString& message) {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    };
+    SkinReading r;
     QFile file(path);
-    if (!file.exists())
-        return report(QStringLiteral("Cannot load the skin \"%1\": the file does not exist.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return report(QStringLiteral("Cannot load the skin \"%1\": %2.").arg(path, file.errorString()));
+    if (!file.exists()) {
+        r.missing = true;
+        return r;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.openError = file.errorString();
+        return r;
+    }
     const QByteArray bytes = file.readAll();
+    FormBuilder builder(QFileInfo(path).absoluteDir());
     try {
         const Json root = Reader(QString::fromUtf8(bytes)).document();
-        return FormBuilder(QFileInfo(path).absoluteDir()).form(root, formName);
+        r.form = builder.form(root, formName);
     } catch (const Fault& f) {
-        return report(QStringLiteral("Cannot load the skin \"%1\", line %2: %3.").arg(path).arg(f.line).arg(f.message));
+        builder.note(f);  // the fault that made the file unusable
     }
+    r.faults = builder.faults;
+    r.total = builder.total;
+    return r;
+}
+
+QString faultMessage(const QString& path, const SkinReading& r)
+{
+    if (r.missing)
+        return QStringLiteral("Cannot load the skin \"%1\": the file does not exist.").arg(path);
+    if (!r.openError.isEmpty())
+        return QStringLiteral("Cannot load the skin \"%1\": %2.").arg(path, r.openError);
+    if (r.total == 0)
+        return {};
+    const QString head = r.form ? QStringLiteral("Parts of the skin \"%1\" were left out").arg(path)
+                                : QStringLiteral("Cannot load the skin \"%1\"").arg(path);
+    if (r.total == 1)
+        return head + QStringLiteral(", line %1: %2.").arg(r.faults[0].line).arg(r.faults[0].message);
+    QStringList lines{head + QStringLiteral(", %1 faults:").arg(r.total)};
+    const int shown = std::min<int>(r.faults.size(), ShownFaults);
+    for (int i = 0; i < shown; ++i)
+        lines.append(QStringLiteral("line %1: %2.").arg(r.faults[i].line).arg(r.faults[i].message));
+    if (r.total > shown)
+        lines.append(QStringLiteral("and %1 more.").arg(r.total - shown));
+    return lines.join(u'\n');
+}
+
+std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error)
+{
+    SkinReading r = readSkin(path, formName);
+    if (error)
+        *error = faultMessage(path, r);
+    return std::move(r.form);
 }
 
 } // namespace skin

@@ -1,8 +1,10 @@
 // The skin file "skn.skn": a JSON text naming skin forms, each with one or more layouts (a
-// background picture and named objects with rectangles). Reading reports the first fault with
-// the file's line and checks every picture the form refers to (that it reads as a picture, of
-// the size its place needs) without decoding it: only the pictures on screen need their
-// pixels, and the host reads them when it draws them. docs/skin-format.md has the format.
+// background picture and named objects with rectangles). Reading checks every picture the form
+// refers to (that it reads as a picture, of the size its place needs) without decoding it: only
+// the pictures on screen need their pixels, and the host reads them when it draws them. Every
+// fault is collected with its line: an object (or a layout) with a fault is left out and the
+// rest is kept; a fault in the text itself or in the form makes the file unusable.
+// docs/skin-format.md has the format.
 #pragma once
 
 #include <QColor>
@@ -67,9 +69,30 @@ struct FormDef {
     QList<LayoutDef> layouts;  // the first one is the fallback
 };
 
-// Reads `formName` from the skin file at `path`. Pictures are named relative to the file's
-// folder. On failure returns nothing and sets `error` to one message naming the file and,
-// where there is one, the line.
+struct SkinFault {
+    int line;
+    QString message;
+};
+
+// Faults kept in a reading, and how many of them a message lists.
+inline constexpr int MaxFaults = 20;
+inline constexpr int ShownFaults = 8;
+
+struct SkinReading {
+    std::optional<FormDef> form;  // nothing: the file cannot be used
+    bool missing = false;         // the file does not exist
+    QString openError;            // the file exists but cannot be opened
+    QList<SkinFault> faults;      // the first MaxFaults faults, in file order
+    int total = 0;                // every fault found
+};
+
+// Reads `formName` from the skin file at `path`. Pictures are named relative to the file's folder.
+SkinReading readSkin(const QString& path, const QString& formName);
+
+// One message naming the file and its first faults with their lines; empty when there are none.
+QString faultMessage(const QString& path, const SkinReading& reading);
+
+// readSkin, with its message in `error` (empty when the file had no fault).
 std::optional<FormDef> readSkinForm(const QString& path, const QString& formName, QString* error);
 
 } // namespace skin

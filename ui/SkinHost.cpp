@@ -1,13 +1,24 @@
 #include "ui/SkinHost.h"
 
+#include "face/Reading.h"
+#include "face/Theme.h"
 #include "ui/base/Elide.h"
 #include "ui/base/Pictures.h"
+#include "ui/base/ReadingLabel.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -37,20 +48,135 @@ QImage plainGlyph(QSize size, bool close, int state)
     return img;
 }
 
+// The ring a key draws around its object while it has the keyboard focus.
+void paintFocusRing(QWidget* w)
+{
+    QPainter p(w);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme::Accent, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(w->rect()).adjusted(1, 1, -1, -1), 3, 3);
+    p.setPen(QPen(theme::Text, 1, Qt::DotLine));
+    p.drawRoundedRect(QRectF(w->rect()).adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
+}
+
+bool isEnterKey(const QKeyEvent* e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+           && !(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+}
+
+} // namespace
+
+// A button of the skin for the keyboard: Tab stops on it, Space and Enter press it. The mouse
+// passes through it to the face.
+class SkinKey : public QAbstractButton {
+public:
+    SkinKey(SkinHost* host, const QString& name) : QAbstractButton(host), host_(host), name_(name)
+    {
+        setObjectName(name);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(this, &QAbstractButton::clicked, host, [this] { host_->pressKey(name_); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (hasFocus())
+            paintFocusRing(this);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (isEnterKey(e) && !e->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QAbstractButton::focusInEvent(e);
+        host_->update(geometry());  // the object shows its hover picture while focused
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QAbstractButton::focusOutEvent(e);
+        host_->update(geometry());
+    }
+
+private:
+    SkinHost* host_;
+    QString name_;
+};
+
+namespace {
+
+// The play bar for the keyboard: arrows, Page keys, Home and End move it as a drag would.
+class SkinSlideKey : public QAbstractSlider {
+public:
+    SkinSlideKey(QWidget* host, std::function<void(int)> slide) : QAbstractSlider(host), slide_(std::move(slide))
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setRange(0, 10000);
+        setSingleStep(100);
+        setPageStep(1000);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (hasFocus())
+            paintFocusRing(this);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        int to = value();
+        switch (e->key()) {
+        case Qt::Key_Left: case Qt::Key_Down: to -= singleStep(); break;
+        case Qt::Key_Right: case Qt::Key_Up: to += singleStep(); break;
+        case Qt::Key_PageDown: to -= pageStep(); break;
+        case Qt::Key_PageUp: to += pageStep(); break;
+        case Qt::Key_Home: to = minimum(); break;
+        case Qt::Key_End: to = maximum(); break;
+        default: QWidget::keyPressEvent(e); return;
+        }
+        slide_(std::clamp(to, minimum(), maximum()));
+    }
+    void focusInEvent(QFocusEvent* e) override { QAbstractSlider::focusInEvent(e); update(); }
+    void focusOutEvent(QFocusEvent* e) override { QAbstractSlider::focusOutEvent(e); update(); }
+
+private:
+    std::function<void(int)> slide_;
+};
+
 } // namespace
 
 class SkinHost::Handle : public SkinObject {
 public:
     Handle(SkinHost& host, QString name) : host_(host), name_(std::move(name)) {}
     QString name() const override { return name_; }
-    void setText(const QString& text) override { text_ = text; }
+    void setText(const QString& text) override
+    {
+        text_ = text;
+        if (auto* label = dynamic_cast<QLabel*>(host_.keyOf(name_)))
+            label->setText(text);
+    }
     void redraw() override
     {
         const QRect r = host_.objectRect(name_);
         if (!r.isEmpty())
             host_.update(r);
     }
-    void setPosition(int position) override { position_ = std::clamp(position, 0, 10000); }
+    void setPosition(int position) override
+    {
+        position_ = std::clamp(position, 0, 10000);
+        if (auto* slider = dynamic_cast<QAbstractSlider*>(host_.keyOf(name_))) {
+            const QSignalBlocker quiet(slider);
+            slider->setValue(position_);
+        }
+    }
     int position() const override { return position_; }
     void setToggled(bool toggled) override
     {
@@ -118,11 +244,16 @@ void SkinHost::usePlainFace()
     }
     form_.layouts = {plain};
     layoutIndex_ = 0;
+    builtIn_ = false;
+    for (auto& [name, button] : buttons_)
+        button->deleteLater();
+    buttons_.clear();
     // Display objects are not part of the plain face.
     handles_.clear();
     for (const ObjectDef& o : plain.objects)
         handles_.emplace(o.name, std::make_unique<Handle>(*this, o.name));
     handles_.at(caption.name)->text_ = caption.text;
+    makeKeys();
     update();
 }
 
@@ -135,6 +266,10 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
         usePlainFace();
         return false;
     }
+    for (auto& [name, button] : buttons_)
+        button->deleteLater();
+    buttons_.clear();
+    builtIn_ = false;
     loaded_ = true;
     form_ = std::move(*form);
     layoutIndex_ = 0;
@@ -147,8 +282,253 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
                 h->text_ = o.text;
                 handles_.emplace(o.name, std::move(h));
             }
+    makeKeys();
     update();
     return true;
+}
+
+void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& commands)
+{
+    usePlainFace();
+    builtIn_ = true;
+    skin::LayoutDef& plain = form_.layouts.first();
+    plain.name = design.name;
+    const int band = design.bandHeight;
+    {
+        QImage painted(size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(PlainFace);
+        plain.background = skin::Picture(std::move(painted));
+        QPainter p(&plain.background.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(0, 0, width(), band, PlainStrip);
+        auto frame = [&](const QRect& r, const QColor& fill) {
+            if (r.isEmpty())
+                return;
+            p.setPen(QPen(theme::Border, 1));
+            p.setBrush(fill);
+            p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        };
+        frame(design.menuStrip, theme::Panel);
+        frame(design.optionsPanel, theme::Panel);
+        frame(design.playerPanel, theme::Panel);
+        frame(design.statusBar, theme::Panel);
+        frame(design.listWell, theme::Well);
+        frame(design.profileField, theme::Well);
+        // Captions: the words the skin would draw beside the controls.
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(theme::TextDim);
+        for (const face::Object& o : design.objects) {
+            if (o.kind != face::Kind::Area || o.label.isEmpty())
+                continue;
+            const int align = o.look == face::Look::LabelRight ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+            p.drawText(o.rect, align, o.label);
+        }
+    }
+    // The plain face's strip, caption and window buttons stay; the design's title band is taller.
+    plain.objects[0].rect.setHeight(band);
+    for (const face::Object& o : design.objects) {
+        if (o.name.isEmpty() || o.action != face::Action::None || objectDef(o.name))
+            continue;
+        ObjectDef d;
+        d.name = o.name;
+        d.rect = o.rect;
+        switch (o.kind) {
+        case face::Kind::Area:
+        case face::Kind::Button:
+            d.type = ObjectType::Area;  // a button's place: menus drop under it, hints follow the mouse
+            break;
+        case face::Kind::Text:
+            if (o.name == QLatin1String("caption"))
+                continue;
+            d.type = ObjectType::Text;
+            d.text = o.label;
+            d.fontSize = 12;
+            d.color = o.look == face::Look::HintLine ? theme::TextDim : theme::Text;
+            break;
+        case face::Kind::Slider: {
+            d.type = ObjectType::Slider;
+            QImage track(o.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            track.fill(Qt::transparent);
+            QPainter(&track).fillRect(QRect(0, o.rect.height() / 2 - 2, o.rect.width(), 4), theme::Well);
+            QImage thumb(QSize(10, o.rect.height()), QImage::Format_ARGB32_Premultiplied);
+            thumb.fill(theme::PanelLight);
+            d.thumb = skin::Picture(thumb);
+            thumb.fill(theme::Accent);
+            d.thumbHover = skin::Picture(thumb);
+            d.track = skin::Picture(track);
+            break;
+        }
+        }
+        plain.objects.append(d);
+        handles_.emplace(d.name, std::make_unique<Handle>(*this, d.name));
+        handle(d.name)->text_ = d.text;
+    }
+    // The commands as ordinary buttons, where the design puts its own.
+    for (const face::Object& o : design.objects) {
+        if (o.kind != face::Kind::Button || o.action != face::Action::None || !commands.contains(o.name))
+            continue;
+        auto* b = new QPushButton(this);
+        b->setObjectName(o.name);
+        // Exactly the skin's place: the window's sheet would make small buttons taller.
+        b->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 2px; }"));
+        b->setGeometry(o.rect);
+        b->setText(face::PictureOnly(o) ? QString() : o.label);
+        if (face::PictureOnly(o)) {
+            static const std::pair<const char*, const char*> marks[] = {
+                {"profiles", "\u25be"}, {"browse", "\u2026"}, {"open", "\u2197"},
+                {"play", "\u25b6"}, {"pause", "\u275a\u275a"}, {"stopplay", "\u25a0"}};
+            for (const auto& [name, mark] : marks)
+                if (o.name == QLatin1String(name))
+                    b->setText(QString::fromUtf8(mark));
+            b->setToolTip(face::HintOf(o.name));
+        }
+        b->setAccessibleName(face::SpokenName(o));
+        b->setAccessibleDescription(face::HintOf(o.name));
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAutoDefault(true);  // Enter presses it, as Space does
+        const QString name = o.name;
+        connect(b, &QPushButton::clicked, this, [this, name] { pressKey(name); });
+        b->installEventFilter(this);
+        b->show();
+        buttons_.emplace(name, b);
+    }
+    makeKeys();
+    update();
+}
+
+QWidget* SkinHost::keyOf(const QString& name) const
+{
+    if (const auto b = buttons_.find(name); b != buttons_.end())
+        return b->second;
+    const auto k = keys_.find(name);
+    return k == keys_.end() ? nullptr : k->second;
+}
+
+face::Object SkinHost::designOf(const ObjectDef& o) const
+{
+    for (bool dvd : {false, true})
+        for (bool vemra : {false, true}) {
+            const face::Layout& l = face::LayoutOf(dvd, vemra);
+            if (l.name != layout().name)
+                continue;
+            for (const face::Object& d : l.objects)
+                if (d.name == o.name)
+                    return d;
+        }
+    face::Object d;
+    d.name = o.name;
+    d.kind = o.type == ObjectType::Button ? face::Kind::Button : o.type == ObjectType::Text ? face::Kind::Text
+           : o.type == ObjectType::Slider ? face::Kind::Slider : face::Kind::Area;
+    d.rect = o.rect;
+    return d;
+}
+
+void SkinHost::makeKeys()
+{
+    // A key may be the one being pressed right now: old keys go once control returns.
+    for (auto& [name, key] : keys_) {
+        key->hide();
+        key->deleteLater();
+    }
+    keys_.clear();
+    for (const ObjectDef& o : layout().objects) {
+        if (buttons_.count(o.name))
+            continue;
+        const face::Object design = designOf(o);
+        QWidget* key = nullptr;
+        switch (o.type) {
+        case ObjectType::Button: {
+            auto* k = new SkinKey(this, o.name);
+            k->setText(face::SpokenName(design));
+            if (face::PictureOnly(design))
+                k->setToolTip(face::HintOf(o.name));
+            key = k;
+            break;
+        }
+        case ObjectType::Slider: {
+            const QString name = o.name;
+            auto* k = new SkinSlideKey(this, [this, name](int to) { slideKey(name, to); });
+            k->setObjectName(name);
+            k->setValue(handle(name)->position_);
+            k->setAccessibleName(face::SpokenName(design));
+            key = k;
+            break;
+        }
+        case ObjectType::Text: {
+            auto* k = new ReadingLabel(handle(o.name)->text_, this);
+            k->setObjectName(o.name);
+            k->setAttribute(Qt::WA_TransparentForMouseEvents);
+            key = k;
+            break;
+        }
+        case ObjectType::Area:
+            continue;
+        }
+        key->setGeometry(o.rect);
+        key->setAccessibleDescription(face::HintOf(o.name));
+        key->setEnabled(handle(o.name)->enabled_);
+        key->show();
+        keys_.emplace(o.name, key);
+    }
+}
+
+void SkinHost::pressKey(const QString& name)
+{
+    const ObjectDef* o = objectDef(name);
+    if (!o || !isObjectEnabled(name))
+        return;
+    switch (o->action) {
+    case WindowAction::Minimize: window()->showMinimized(); break;
+    case WindowAction::Close: emit closeRequested(); break;
+    case WindowAction::Drag: break;
+    case WindowAction::None: emit clicked(name); break;
+    }
+}
+
+void SkinHost::slideKey(const QString& name, int position)
+{
+    const QRect r = objectRect(name);
+    if (r.isEmpty() || !isObjectEnabled(name))
+        return;
+    trackRequested_ = false;
+    emit mouseDown(name, Qt::LeftButton, r.center().x(), r.center().y());
+    // Only a bar the listeners let follow the mouse moves (the preview's, while it plays).
+    if (trackRequested_) {
+        Handle* h = handle(name);
+        h->setPosition(position);
+        h->redraw();
+    }
+    trackRequested_ = false;
+    emit mouseUp(name, Qt::LeftButton, r.center().x(), r.center().y());
+}
+
+bool SkinHost::eventFilter(QObject* watched, QEvent* e)
+{
+    // The hint line follows the mouse over the built-in face's buttons too.
+    if (e->type() == QEvent::Enter && watched->isWidgetType()) {
+        const QWidget* w = static_cast<QWidget*>(watched);
+        if (keyOf(w->objectName()) == w)
+            emit mouseMoved(w->objectName(), w->geometry().center().x(), w->geometry().center().y());
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool SkinHost::event(QEvent* e)
+{
+    // The keys let the mouse through, so the face shows their tooltips.
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const int index = objectAt(help->pos());
+        const QWidget* key = index >= 0 ? keyOf(layout().objects[index].name) : nullptr;
+        if (key && !key->toolTip().isEmpty())
+            QToolTip::showText(help->globalPos(), key->toolTip(), this, layout().objects[index].rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void SkinHost::applyLayout(const QString& layoutName)
@@ -161,6 +541,7 @@ void SkinHost::applyLayout(const QString& layoutName)
     if (index != layoutIndex_)
         pixels_.clear();
     layoutIndex_ = index;
+    makeKeys();
     // A text object keeps what was written to it; one never written shows this layout's text.
     for (const ObjectDef& o : layout().objects)
         if (o.type == ObjectType::Text && handle(o.name)->text_.isEmpty())
@@ -224,6 +605,8 @@ void SkinHost::setObjectEnabled(const QString& name, bool enabled)
         h->enabled_ = enabled;
         h->redraw();
     }
+    if (QWidget* key = keyOf(name))
+        key->setEnabled(enabled);
 }
 
 bool SkinHost::isObjectEnabled(const QString& name) const
@@ -325,7 +708,7 @@ void SkinHost::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setClipRegion(event->region());
-    if (loaded_) {
+    if (loaded_ || builtIn_) {
         p.drawImage(0, 0, pixels(layout().background));
     } else {
         p.fillRect(rect(), PlainFace);
@@ -344,7 +727,7 @@ void SkinHost::paintEvent(QPaintEvent* event)
                 state = skin::Disabled;
             else if (i == pressed_ && i == hovered_)
                 state = skin::Pressed;
-            else if (i == hovered_ && pressed_ < 0)
+            else if ((i == hovered_ && pressed_ < 0) || (keyOf(o.name) && keyOf(o.name)->hasFocus()))
                 state = skin::Hover;
             p.drawImage(o.rect.topLeft(), pixels((h->toggled_ ? o.toggledPictures : o.pictures)[state]));
             break;

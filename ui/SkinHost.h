@@ -1,8 +1,11 @@
 // The skin host: draws the face of the frameless main window from "skn.skn" and reports mouse
 // events per named skin object. It also offers the display objects' facets (SkinObject) and
-// what a frameless window needs: a strip to drag it, minimise and close.
+// what a frameless window needs: a strip to drag it, minimise and close. Each object that acts
+// has a key: an invisible widget over it that Tab reaches, that Space and Enter press, that
+// draws the focus ring and that assistive technology reads (name, hint, state).
 #pragma once
 
+#include "face/Layouts.h"
 #include "ui/SkinFile.h"
 #include "ui/base/SkinObject.h"
 
@@ -20,10 +23,21 @@ public:
     explicit SkinHost(QWidget* window);
     ~SkinHost() override;
 
-    // Loads the skin file and applies the named form to the window. On failure returns false
-    // with one message naming the file (and line); the window keeps a plain face.
+    // Loads the skin file and applies the named form to the window. Objects with a fault are
+    // left out; `error` gets one message naming the file and its first faults (empty without).
+    // False when the file is missing or unusable: the window then keeps a plain face.
     bool loadSkin(const QString& path, const QString& formName, QString* error);
     bool isLoaded() const { return loaded_; }
+
+    // The face the window falls back to without a usable skin: the layout's frames, captions
+    // and display objects drawn plainly, and an ordinary push button for each of its buttons
+    // that runs one of `commands` (reported as clicks, like the skin's own).
+    void useBuiltInFace(const face::Layout& layout, const QStringList& commands);
+    bool usesBuiltInFace() const { return builtIn_; }
+
+    // The widget that stands for an object for the keyboard (its key or, on the built-in face,
+    // its push button); nullptr for an object that does not act or is not on the face.
+    QWidget* keyOf(const QString& name) const;
 
     // Shows the form's layout of that name, or its first layout when it has none of that name.
     // Its pictures are read as they are first drawn; the previous layout's are freed.
@@ -63,6 +77,8 @@ signals:
     void closeRequested();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -71,6 +87,16 @@ protected:
 
 private:
     class Handle;
+    friend class SkinKey;
+
+    // What a press of the object's key does: the click a mouse would give.
+    void pressKey(const QString& name);
+    // The play bar moved from the keyboard: reported as a press, a move and a release.
+    void slideKey(const QString& name, int position);
+    void makeKeys();
+    // The design table's entry of an object of the active layout, when the skin is the one
+    // drawn from those tables.
+    face::Object designOf(const skin::ObjectDef& o) const;
 
     const skin::LayoutDef& layout() const;
     int objectAt(QPoint p) const;  // index in the active layout, or -1
@@ -85,6 +111,9 @@ private:
     const QImage& pixels(const skin::Picture& picture);
 
     bool loaded_ = false;
+    bool builtIn_ = false;
+    std::map<QString, QWidget*> keys_;     // the active layout's keys, by object name
+    std::map<QString, QWidget*> buttons_;  // the built-in face's push buttons
     skin::FormDef form_;
     int layoutIndex_ = 0;
     QHash<QString, QImage> pixels_;  // pictures of the layout on screen drawn so far, by file

@@ -5,6 +5,7 @@
 #include "profiles/Quality.h"
 #include "sources/Filters.h"
 #include "ui/base/JobSettings.h"
+#include "ui/base/OpenFolder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -118,7 +119,7 @@ void DvdController::AddIfoFiles()
     if (ifoDialogHook_) {
         files = ifoDialogHook_(filter);
     } else {
-        QFileDialog dialog(ctx_.form.window, QStringLiteral("Open"), QString(), filter);
+        QFileDialog dialog(ctx_.form.window, QStringLiteral("Open"), OpenDialogFolder(ctx_.state), filter);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setStyleSheet(ctx_.dialogStyleSheet);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -126,6 +127,7 @@ void DvdController::AddIfoFiles()
     }
     if (!files || files->isEmpty())
         return;
+    RememberOpenFolder(ctx_.state, *files);
     listIfoFiles(*files);
 }
 

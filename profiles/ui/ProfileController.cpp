@@ -8,6 +8,7 @@
 #include "profiles/OptionLists.h"
 #include "profiles/ProfileChoices.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/Quality.h"
 #include "profiles/RememberedOptions.h"
 #include "platform/ReportedWrite.h"
 
@@ -135,6 +136,12 @@ void ProfileController::LoadProfileOptions(int n, bool dvdDefaults)
     optionlists::Boxes boxes = readBoxes();
     optionlists::SelectRestored(boxes, remembered::LoadProfileOptions(s.ProfileIni ? *s.ProfileIni : none, n, dvdDefaults));
     applyBoxes(boxes);
+    // A quality box without a choice applies "Normal" (item 2); it shows it, rather than a blank
+    // box. Only where that item is not the last, which would mean another choice.
+    const MainForm& f = ctx_.form;
+    for (QComboBox* box : {f.cb_videobitrate, f.cb_audiobitrate})
+        if (box->currentIndex() < 0 && box->count() > quality::NormalIndex + 1)
+            box->setCurrentIndex(quality::NormalIndex);
 }
 
 void ProfileController::cb_sizeChange() { optionChanged(); }

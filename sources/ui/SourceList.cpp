@@ -5,6 +5,7 @@
 #include "sources/Inputs.h"
 #include "transcoder/Run.h"
 #include "ui/base/JobSettings.h"
+#include "ui/base/OpenFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,14 +15,17 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString ClearQuestion =
     QStringLiteral("Are you sure to remove all the files from filelist?\nNot delete from your computer.");
 
-std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& filter, bool showHidden, const QString& styleSheet)
+std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& folder, const QString& filter, bool showHidden,
+                                          const QString& styleSheet)
 {
-    QFileDialog dialog(parent, QStringLiteral("Open"), QString(), filter);
+    QFileDialog dialog(parent, QStringLiteral("Open"), folder, filter);
     dialog.setStyleSheet(styleSheet);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Hidden files can only be offered by the toolkit's own dialog.
@@ -104,8 +108,10 @@ void SourceList::AddSourceFiles()
     const bool single = ctx_.state.SingleFormatMode;
     const QString filter = sources::ToQtFilter(single ? sources::OpenDialog1Filter : ctx_.state.EditionFilter);
     const std::optional<QStringList> chosen =
-        openDialogHook_ ? openDialogHook_(filter, single) : showOpenDialog(ctx_.form.window, filter, single, ctx_.dialogStyleSheet);
+        openDialogHook_ ? openDialogHook_(filter, single)
+                        : showOpenDialog(ctx_.form.window, OpenDialogFolder(ctx_.state), filter, single, ctx_.dialogStyleSheet);
     if (chosen) {
+        RememberOpenFolder(ctx_.state, *chosen);
         ctx_.form.lv->show();
         for (const QString& file : *chosen) {
             if (aborted_)
@@ -265,12 +271,17 @@ void SourceList::ReportFailures()
 {
     if (failures_.isEmpty() || aborted_)
         return;
+    // A file met twice in one command (chosen, and inside a chosen folder) is named once.
+    QList<Failure> once;
+    for (const Failure& f : std::as_const(failures_))
+        if (std::none_of(once.cbegin(), once.cend(), [&](const Failure& o) { return o.path == f.path; }))
+            once.append(f);
     constexpr int shown = 20;
     QStringList lines{QStringLiteral("These files could not be added:")};
-    for (int i = 0; i < failures_.size() && i < shown; ++i)
-        lines.append(filenames::forDisplay(failures_[i].path) + QStringLiteral(" (") + failures_[i].reason + u')');
-    if (failures_.size() > shown)
-        lines.append(QStringLiteral("and %1 more.").arg(failures_.size() - shown));
+    for (int i = 0; i < once.size() && i < shown; ++i)
+        lines.append(filenames::forDisplay(once[i].path) + QStringLiteral(" (") + once[i].reason + u')');
+    if (once.size() > shown)
+        lines.append(QStringLiteral("and %1 more.").arg(once.size() - shown));
     failures_.clear();
     ctx_.prompt.inform(lines.join(u'\n'));
 }

@@ -1,18 +1,27 @@
 // The main window's start-up, layouts, settings files, direction switch and close guard.
 #include "app/Tfm_main.h"
 #include "core/Edition.h"
+#include "face/Reading.h"
 #include "platform/ProgramPaths.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 #include "ui/Commands.h"
+#include "ui/SkinHost.h"
+#include "ui/base/OpenFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -38,6 +47,20 @@ QStringList items(const QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         list << box->itemText(i);
     return list;
+}
+
+// A program directory in `dir` holding the built one's files (as links), skn.skn given by
+// `skin` (left out when null).
+QString programCopy(const QTemporaryDir& dir, const QByteArray* skin)
+{
+    const QString copy = dir.path() + "/program/";
+    QDir().mkpath(copy);
+    for (const QFileInfo& entry : QDir(ProgramDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (entry.fileName() != "skn.skn")
+            QFile::link(entry.absoluteFilePath(), copy + entry.fileName());
+    if (skin)
+        writeFile(copy + "skn.skn", *skin);
+    return copy;
 }
 
 void addRow(Tfm_main& w, const QString& caption)
@@ -66,6 +89,10 @@ private slots:
     void typedOutputFolder();
     void closeGuard_data();
     void closeGuard();
+    void builtInFace_data();
+    void builtInFace();
+    void damagedSkinKeepsTheRest();
+    void openDialogStartsWhereFilesWereChosen();
 };
 
 void TestMainWindow::init()
@@ -411,6 +438,151 @@ void TestMainWindow::closeGuard()
     QVERIFY(!QFile::exists(mainIni("Video Converter")) || IniFile(mainIni("Video Converter")).readString("profiles", "BisSingle", "none") == "none");
     w.state().IsPlaying = w.state().IsConverting = false;
     QVERIFY(w.close());
+}
+
+void TestMainWindow::builtInFace_data()
+{
+    QTest::addColumn<QString>("exe");
+    QTest::newRow("file") << "Video Converter";
+    QTest::newRow("file vemra") << "vemra Video Converter";
+    QTest::newRow("dvd") << "DVD Ripper";
+    QTest::newRow("dvd vemra") << "vemra DVD Ripper";
+}
+
+void TestMainWindow::builtInFace()
+{
+    // Without skn.skn the window says so and still has everything to work with: every command
+    // of its layout as a push button where the skin would have it, the menus dropping under
+    // their buttons, the option boxes, and the profile's name.
+    QFETCH(QString, exe);
+    QTemporaryDir dir;
+    const QString program = programCopy(dir, nullptr);
+    ScriptedPrompt prompt;
+    Tfm_main w(exe, program, {}, &prompt);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(prompt.messages.size(), 1);
+    QCOMPARE(prompt.messages[0].icon, PromptIcon::Error);
+    QCOMPARE(prompt.messages[0].text, QString("Cannot load the skin \"%1skn.skn\": the file does not exist.\n"
+                                              "The window opens with a plain face.").arg(program));
+    QVERIFY(!w.skin().isLoaded());
+    QVERIFY(w.skin().usesBuiltInFace());
+
+    const bool dvd = edition::IsDvdEdition(exe);
+    const face::Layout& l = face::LayoutOf(dvd, edition::IsVemraBrand(exe));
+    QStringList commands;
+    for (const Commands::Row& row : Commands::table())
+        commands << row.name;
+    int buttons = 0;
+    for (const face::Object& o : l.objects) {
+        if (o.kind != face::Kind::Button || o.action != face::Action::None)
+            continue;
+        QVERIFY2(commands.contains(o.name), qPrintable(o.name));
+        auto* b = w.skin().findChild<QPushButton*>(o.name);
+        QVERIFY2(b && b->isVisible(), qPrintable(o.name));
+        QCOMPARE(b->geometry(), o.rect);
+        QVERIFY(!b->text().isEmpty());
+        QCOMPARE(b->accessibleName(), face::SpokenName(o));
+        QCOMPARE(b->accessibleDescription(), face::HintOf(o.name));
+        ++buttons;
+    }
+    QVERIFY(buttons >= (dvd ? 17 : 15));
+    for (QComboBox* box : {w.form().cb_channel, w.form().cb_size, w.form().cb_videobitrate, w.form().cb_audiobitrate})
+        QVERIFY(box->isVisible());
+    QCOMPARE(w.form().cb_audio->isVisible(), dvd);
+    QVERIFY(!w.state().ProfileDisplayName.isEmpty());
+    QCOMPARE(w.skin().objectText("profilestext"), w.state().ProfileDisplayName);
+
+    // The menu tab's button drops its menu under itself.
+    const QString tab = dvd ? "dvdfile" : "file";
+    auto* file = w.skin().findChild<QPushButton*>(tab);
+    QTest::mouseClick(file, Qt::LeftButton);
+    QMenu* menu = w.commands().menu(dvd ? "pop_dvd" : "pop_file");
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), file->mapToGlobal(QPoint(0, file->height())));
+    menu->hide();
+    // Enter on a focused button runs its command.
+    addRow(w, "a");
+    addRow(w, "b");
+    w.form().lv->topLevelItem(0)->setSelected(true);
+    auto* remove = w.skin().findChild<QPushButton*>("remove");
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Return);
+    QCOMPARE(w.form().lv->topLevelItemCount(), 1);
+    QCOMPARE(w.form().lv->topLevelItem(0)->text(0), QString("b"));
+    QVERIFY(w.close());
+}
+
+void TestMainWindow::damagedSkinKeepsTheRest()
+{
+    // One mistyped word in skn.skn costs that object alone: the message names the file and the
+    // line, and the rest of the face is there.
+    QFile built(ProgramDir + "skn.skn");
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = built.readAll().split('\n');
+    int line = 0;
+    for (int i = 0; i < lines.size() && !line; ++i)
+        if (lines[i].contains("\"name\": \"converter\"") && lines[i].contains("\"type\": \"button\"")) {
+            lines[i].replace("\"type\": \"button\"", "\"type\": \"buton\"");
+            line = i + 1;
+        }
+    QVERIFY(line > 0);
+    const QByteArray damaged = lines.join('\n');
+    QTemporaryDir dir;
+    const QString program = programCopy(dir, &damaged);
+    ScriptedPrompt prompt;
+    Tfm_main w("Video Converter", program, {}, &prompt);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(prompt.texts(), QStringList{QString("Parts of the skin \"%1skn.skn\" were left out, line %2: unknown object type "
+                                                 "\"buton\" (button, text, slider or area).").arg(program).arg(line)});
+    QVERIFY(w.skin().isLoaded());
+    QVERIFY(!w.skin().usesBuiltInFace());
+    QVERIFY(!w.skin().objectNames().contains("converter"));
+    for (const char* kept : {"openfiles", "openfolder", "remove", "clear", "stopconverter", "file", "help", "hint"})
+        QVERIFY2(w.skin().objectNames().contains(kept), kept);
+    QVERIFY(w.skin().keyOf("openfiles"));
+    QVERIFY(!w.skin().keyOf("converter"));
+    QVERIFY(w.close());
+}
+
+void TestMainWindow::openDialogStartsWhereFilesWereChosen()
+{
+    // The open dialog starts in the folder remembered in the main settings file, and a file
+    // chosen elsewhere makes its folder the one remembered.
+    QTemporaryDir dir;
+    const QString first = dir.path() + "/first", second = dir.path() + "/second";
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    writeFile(second + "/clip.avi", "not a video");
+    writeFile(mainIni("Video Converter"), QString("[output]\nlastopen=%1\n").arg(first).toUtf8());
+    ScriptedPrompt prompt;
+    QString startedIn;
+    {
+        Tfm_main w("Video Converter", ProgramDir, {}, &prompt);
+        w.show();
+        QCOMPARE(w.state().LastOpenFolder, first);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(top);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                poll.stop();
+                startedIn = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        poll.start(50);
+        w.commands().run("openfiles");
+        QCOMPARE(startedIn, first);
+        // Files chosen elsewhere make their folder the one remembered.
+        RememberOpenFolder(w.state(), {second + "/clip.avi"});
+        QCOMPARE(OpenDialogFolder(w.state()), second);
+        QVERIFY(w.close());
+    }
+    QCOMPARE(IniFile(mainIni("Video Converter")).readString("output", "lastopen", "?"), second);
+    QVERIFY(prompt.messages.isEmpty());
 }
 
 VC_TEST_MAIN(TestMainWindow)

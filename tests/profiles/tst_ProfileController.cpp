@@ -248,13 +248,14 @@ void tst_ProfileController::editionDefaults_data()
     QTest::addColumn<int>("qualityItems");
     QTest::newRow("2 standard") << "Video Converter" << 2 << QList<int>{4, 5, 5} << 6;
     QTest::newRow("2 DVD") << "DVD Ripper" << 2 << QList<int>{4, 2, 2} << 5;
-    // .mp4 and no keep-source item: the default 5 selects nothing in the quality boxes.
-    QTest::newRow("4 standard") << "Video Converter" << 4 << QList<int>{5, -1, -1} << 5;
+    // .mp4 and no keep-source item: the default 5 lies past the quality boxes' items, so they
+    // apply "Normal", and show it rather than a blank box.
+    QTest::newRow("4 standard") << "Video Converter" << 4 << QList<int>{5, 2, 2} << 5;
     QTest::newRow("4 DVD") << "vemra DVD Ripper" << 4 << QList<int>{2, 2, 2} << 5;
     QTest::newRow("110 standard") << "MPEG Converter" << 110 << QList<int>{5, 5, 5} << 6;
     QTest::newRow("118 standard") << "Video Converter" << 118 << QList<int>{5, 2, 2} << 5;
     QTest::newRow("123 DVD") << "DVD Ripper" << 123 << QList<int>{2, 2, 2} << 5;
-    QTest::newRow("112 standard: PAL") << "Video Converter" << 112 << QList<int>{0, -1, -1} << 5;
+    QTest::newRow("112 standard: PAL") << "Video Converter" << 112 << QList<int>{0, 2, 2} << 5;
 }
 
 void tst_ProfileController::editionDefaults()
@@ -496,11 +497,16 @@ void tst_ProfileController::shippedData()
         QVERIFY2(r.prompt.messages.isEmpty(), qPrintable(r.prompt.texts().join('\n')));
         QCOMPARE(r.state.CurrentJob.ProfileArgs, lines[base + 3]);
         QVERIFY2(r.form.cb_size->currentIndex() >= 0, qPrintable(at + ": size default selects an item"));
-        // Only 4 and 5 (".mp4", default 5 outside the DVD edition) start without qualities.
-        const bool blankExpected = (p == 4 || p == 5) && exe == "Video Converter";
+        // 4 and 5 (".mp4", default 5 outside the DVD edition) have no quality default among
+        // their items: they apply "Normal" and show it. No quality box is ever blank.
+        const bool normalExpected = (p == 4 || p == 5) && exe == "Video Converter";
         if (!catalogue::IsDiscTarget(p)) {
-            QVERIFY2((r.form.cb_videobitrate->currentIndex() < 0) == blankExpected, qPrintable(at + ": video default"));
-            QVERIFY2((r.form.cb_audiobitrate->currentIndex() < 0) == blankExpected, qPrintable(at + ": audio default"));
+            QVERIFY2(r.form.cb_videobitrate->currentIndex() >= 0, qPrintable(at + ": video default"));
+            QVERIFY2(r.form.cb_audiobitrate->currentIndex() >= 0, qPrintable(at + ": audio default"));
+            if (normalExpected) {
+                QCOMPARE(r.form.cb_videobitrate->currentText(), QString("Normal"));
+                QCOMPARE(r.form.cb_audiobitrate->currentText(), QString("Normal"));
+            }
         }
     }
 }

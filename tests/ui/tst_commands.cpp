@@ -1,14 +1,17 @@
 // The named commands driven through the skin host: the click table with its guards and
 // messages, the hint line for every object, the popup menus per layout (dropping under their
-// tab wherever the skin puts it), the play bar's press and release, and the presses that close
-// the picker.
+// tab wherever the skin puts it), the play bar's press and release, the presses that close
+// the picker, and the keyboard: the objects' keys, the shortcuts and those the menus show.
 #include "tests/support/TestMain.h"
 #include "face/Hints.h"
 #include "face/Menus.h"
+#include "face/Reading.h"
 #include "tests/ui/Rig.h"
 #include "ui/WebLinks.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -21,6 +24,8 @@ const QString StopPlay = QStringLiteral("Please first stop play!");
 const QString TitleMode = QStringLiteral("Please change title mode!");
 const QString File = QStringLiteral("Video Converter");
 const QString Dvd = QStringLiteral("DVD Ripper");
+const QString FileVemra = QStringLiteral("vemra Video Converter");
+const QString DvdVemra = QStringLiteral("vemra DVD Ripper");
 
 QStringList shellLog()
 {
@@ -56,6 +61,10 @@ private slots:
     void playBar();
     void pressesCloseThePicker();
     void shortcuts();
+    void keys_data();
+    void keys();
+    void keysFollowTheLayout();
+    void menuItemsShowShortcuts();
 };
 
 void TestCommands::clickTable_data()
@@ -462,6 +471,101 @@ void TestCommands::shortcuts()
     QTest::keyClick(&rig.window, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(rig.fakes.calls(), QStringList{"OpenDvdFolder"});
     QCOMPARE(rig.prompt.texts(), QStringList{StopConvert});
+    // Ctrl with the keypad's Enter is Ctrl+Return.
+    rig.state.IsConverting = false;
+    rig.addRow(true);
+    QTest::keyClick(&rig.window, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(rig.fakes.calls(), (QStringList{"OpenDvdFolder", "StartConversion"}));
+}
+
+void TestCommands::keys_data()
+{
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("space") << File << "openfiles" << int(Qt::Key_Space) << 0 << "AddSourceFiles";
+    QTest::newRow("return") << File << "openfolder" << int(Qt::Key_Return) << 0 << "AddSourceFolder";
+    QTest::newRow("keypad enter") << File << "converter" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "StartConversion";
+    QTest::newRow("picture button") << File << "profiles" << int(Qt::Key_Space) << 0 << "OpenPicker(0)";
+    QTest::newRow("dvd") << Dvd << "chapter" << int(Qt::Key_Return) << 0 << "ToggleTitleMode";
+    QTest::newRow("vemra") << DvdVemra << "dvdopen" << int(Qt::Key_Space) << 0 << "OpenDvdFolder";
+    QTest::newRow("a letter does nothing") << File << "openfiles" << int(Qt::Key_A) << 0 << "";
+}
+
+void TestCommands::keys()
+{
+    // Every object that acts has a key over it: Space and Enter (the keypad's too) run its
+    // command as a click would, through the same guards.
+    QFETCH(QString, exe);
+    QFETCH(QString, object);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, call);
+    Rig rig(exe);
+    rig.addRow(true);
+    QWidget* k = rig.skin->keyOf(object);
+    QVERIFY(k);
+    QCOMPARE(k->geometry(), rig.skin->objectRect(object));
+    QCOMPARE(k->focusPolicy(), Qt::TabFocus);
+    k->setFocus();
+    QTest::keyClick(k, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(rig.fakes.calls(), call.isEmpty() ? QStringList{} : QStringList{call});
+    // A disabled object's key is disabled too: Tab passes over it and a key does nothing.
+    rig.skin->setObjectEnabled(object, false);
+    QVERIFY(!k->isEnabled());
+    QTest::keyClick(k, Qt::Key_Space);
+    QCOMPARE(rig.fakes.calls().size(), call.isEmpty() ? 0 : 1);
+}
+
+void TestCommands::keysFollowTheLayout()
+{
+    // Each layout's keys stand over its own objects, named and described for assistive
+    // technology; picture buttons show their hint as tooltip; a text object reads its text.
+    for (const QString& exe : {File, FileVemra, Dvd, DvdVemra}) {
+        Rig rig(exe);
+        const face::Layout& l = face::LayoutOf(edition::IsDvdEdition(exe), edition::IsVemraBrand(exe));
+        for (const face::Object& o : l.objects) {
+            QWidget* k = rig.skin->keyOf(o.name);
+            if (o.kind == face::Kind::Area) {
+                QVERIFY2(!k, qPrintable(o.name));
+                continue;
+            }
+            QVERIFY2(k, qPrintable(exe + " " + o.name));
+            QCOMPARE(k->geometry(), o.rect);
+            QCOMPARE(k->accessibleDescription(), face::HintOf(o.name));
+            if (o.kind == face::Kind::Button) {
+                auto* b = qobject_cast<QAbstractButton*>(k);
+                QVERIFY(b);
+                QCOMPARE(b->text(), o.label.isEmpty() ? face::SpokenName(o) : o.label);
+                QVERIFY(!b->text().isEmpty());
+                QCOMPARE(b->toolTip().isEmpty(), !face::PictureOnly(o) || face::HintOf(o.name).isEmpty());
+            }
+        }
+        SkinObject* profile = rig.skin->findObject("profilestext");
+        profile->setText("MP4 Video (*.mp4)");
+        QCOMPARE(qobject_cast<QLabel*>(rig.skin->keyOf("profilestext"))->text(), QString("MP4 Video (*.mp4)"));
+    }
+}
+
+void TestCommands::menuItemsShowShortcuts()
+{
+    // The items whose commands have keyboard shortcuts show them (the keypad's Enter too).
+    const std::pair<QString, QStringList> expected[] = {
+        {"Add Files", {"Ctrl+O"}}, {"Add Folder", {"Ctrl+Shift+O"}}, {"Remove", {"Del"}},
+        {"Convert", {"Ctrl+Return", "Ctrl+Enter"}}, {"Add DVD", {"Ctrl+O"}}, {"Add IFO", {"Ctrl+Shift+O"}},
+        {"Clear", {}}, {"Exit", {}}};
+    Rig rig(Dvd);
+    for (const char* menu : {"pop_file", "pop_dvd"})
+        for (QAction* a : rig.commands->menu(menu)->actions())
+            for (const auto& [text, keys] : expected)
+                if (a->text() == text) {
+                    QStringList shown;
+                    for (const QKeySequence& k : a->shortcuts())
+                        shown << k.toString();
+                    QCOMPARE(shown, keys);
+                }
 }
 
 VC_TEST_MAIN(TestCommands)

@@ -145,6 +145,8 @@ private slots:
     void layoutSwitches();
     void brokenSkin_data();
     void brokenSkin();
+    void faultsCollected_data();
+    void faultsCollected();
     void deeplyNested_data();
     void deeplyNested();
     void plainFace();
@@ -373,25 +375,32 @@ void TestSkinHost::brokenSkin_data()
     QTest::addColumn<QByteArray>("with");     // ... with this
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("says");
-    QTest::newRow("missing comma") << QByteArray("\"rect\": [0, 0, 200, 20], \"action\"") << QByteArray("\"rect\": [0, 0, 200, 20] \"action\"") << 7 << "expected \",\" or \"}\"";
-    QTest::newRow("unknown type") << QByteArray("\"type\": \"button\", \"rect\": [10") << QByteArray("\"type\": \"buton\", \"rect\": [10") << 8 << "unknown object type \"buton\"";
-    QTest::newRow("missing picture") << QByteArray("\"normal\": \"b.png\" }") << QByteArray("\"normal\": \"nowhere.png\" }") << 10 << "cannot read the picture \"nowhere.png\"";
-    QTest::newRow("picture of the wrong size") << QByteArray("[160, 0, 40, 20]") << QByteArray("[160, 0, 30, 20]") << 10 << "is 40x20, its place is 30x20";
-    QTest::newRow("outside the form") << QByteArray("[60, 30, 130, 20]") << QByteArray("[160, 30, 130, 20]") << 11 << "does not lie inside the form";
-    QTest::newRow("unknown key") << QByteArray("\"size\": 12,") << QByteArray("\"fontsize\": 12,") << 11 << "unknown key \"fontsize\"";
-    QTest::newRow("bad colour") << QByteArray("#ffffff") << QByteArray("#ffffzz") << 11 << "is not a colour";
-    QTest::newRow("unclosed text") << QByteArray("\"text\": \"hello\"") << QByteArray("\"text\": \"hello") << 11 << "a text runs past the end of its line";
-    QTest::newRow("no such form") << QByteArray("\"name\": \"popvideoconverter\"") << QByteArray("\"name\": \"other\"") << 2 << "no form named \"popvideoconverter\"";
-    QTest::newRow("cut short") << QByteArray("      ]\n    }\n  ]\n}\n") << QByteArray("      ]\n") << 19 << "the file ends too early";
-    QTest::newRow("duplicate object") << QByteArray("\"name\": \"label\"") << QByteArray("\"name\": \"go\"") << 13 << "object \"go\" given twice";
+    QTest::addColumn<QString>("lost");  // the object left out of layout "one"; empty: the file cannot be used
+    QTest::newRow("missing comma") << QByteArray("\"rect\": [0, 0, 200, 20], \"action\"") << QByteArray("\"rect\": [0, 0, 200, 20] \"action\"") << 7 << "expected \",\" or \"}\"" << "";
+    QTest::newRow("unknown type") << QByteArray("\"type\": \"button\", \"rect\": [10") << QByteArray("\"type\": \"buton\", \"rect\": [10") << 8 << "unknown object type \"buton\"" << "go";
+    QTest::newRow("missing picture") << QByteArray("\"normal\": \"b.png\" }") << QByteArray("\"normal\": \"nowhere.png\" }") << 10 << "cannot read the picture \"nowhere.png\"" << "x";
+    QTest::newRow("picture of the wrong size") << QByteArray("[160, 0, 40, 20]") << QByteArray("[160, 0, 30, 20]") << 10 << "is 40x20, its place is 30x20" << "x";
+    QTest::newRow("outside the form") << QByteArray("[60, 30, 130, 20]") << QByteArray("[160, 30, 130, 20]") << 11 << "does not lie inside the form" << "hint";
+    QTest::newRow("unknown key") << QByteArray("\"size\": 12,") << QByteArray("\"fontsize\": 12,") << 11 << "unknown key \"fontsize\"" << "hint";
+    QTest::newRow("bad colour") << QByteArray("#ffffff") << QByteArray("#ffffzz") << 11 << "is not a colour" << "hint";
+    QTest::newRow("unclosed text") << QByteArray("\"text\": \"hello\"") << QByteArray("\"text\": \"hello") << 11 << "a text runs past the end of its line" << "";
+    QTest::newRow("no such form") << QByteArray("\"name\": \"popvideoconverter\"") << QByteArray("\"name\": \"other\"") << 2 << "no form named \"popvideoconverter\"" << "";
+    QTest::newRow("cut short") << QByteArray("      ]\n    }\n  ]\n}\n") << QByteArray("      ]\n") << 19 << "the file ends too early" << "";
+    QTest::newRow("duplicate object") << QByteArray("\"name\": \"label\"") << QByteArray("\"name\": \"go\"") << 13 << "object \"go\" given twice" << "label";
+    QTest::newRow("no background") << QByteArray("\"background\": \"face.png\",\n          \"objects\": [\n            { \"name\": \"title\"")
+                                   << QByteArray("\"background\": \"none.png\",\n          \"objects\": [\n            { \"name\": \"title\"") << 5
+                                   << "cannot read the picture \"none.png\"" << "*";  // layout "one" goes, "two" stays
 }
 
 void TestSkinHost::brokenSkin()
 {
+    // One fault: the message names the file, the line and what is wrong. A fault inside an
+    // object costs that object alone; a fault in the text or the form costs the file.
     QFETCH(QByteArray, replace);
     QFETCH(QByteArray, with);
     QFETCH(int, line);
     QFETCH(QString, says);
+    QFETCH(QString, lost);
     QTemporaryDir dir;
     QByteArray text = smallSkin(dir.path());
     QVERIFY(text.contains(replace));
@@ -400,13 +409,81 @@ void TestSkinHost::brokenSkin()
 
     Host h;
     QString error;
-    QVERIFY(!h.host->loadSkin(dir.path() + "/skn.skn", Form, &error));
+    QCOMPARE(h.host->loadSkin(dir.path() + "/skn.skn", Form, &error), !lost.isEmpty());
     QVERIFY2(error.contains(dir.path() + "/skn.skn"), qPrintable(error));
     QVERIFY2(error.contains(QString("line %1:").arg(line)), qPrintable(error));
     QVERIFY2(error.contains(says), qPrintable(error));
-    QVERIFY(!h.host->isLoaded());
-    QVERIFY(!h.host->findObject("hint"));
-    QVERIFY(!h.host->findObject("play_bar"));
+    QCOMPARE(error.count(QLatin1String("line ")), 1);
+    QCOMPARE(h.host->isLoaded(), !lost.isEmpty());
+    if (lost.isEmpty()) {
+        QVERIFY(!h.host->findObject("hint"));
+        QVERIFY(!h.host->findObject("play_bar"));
+        return;
+    }
+    if (lost == "*") {
+        QCOMPARE(h.host->layoutName(), QString("two"));
+        QCOMPARE(h.host->objectNames(), QStringList{"hint"});
+        return;
+    }
+    h.host->applyLayout("one");
+    QStringList kept{"title", "go", "x", "hint", "play_bar", "label"};
+    if (lost == "label")
+        kept.removeLast();  // the second "go" is the one left out
+    else
+        kept.removeOne(lost);
+    QCOMPARE(h.host->objectNames(), kept);
+}
+
+void TestSkinHost::faultsCollected_data()
+{
+    QTest::addColumn<int>("faults");
+    QTest::newRow("one") << 1;
+    QTest::newRow("five") << 5;
+    QTest::newRow("thirty") << 30;
+}
+
+void TestSkinHost::faultsCollected()
+{
+    // Every fault is found, each with its line; the first twenty are kept and the message names
+    // the file and the first of them. The objects without a fault are all kept.
+    QFETCH(int, faults);
+    QTemporaryDir dir;
+    QByteArray text = smallSkin(dir.path());
+    QByteArray bad;
+    QList<int> lines;
+    const int firstLine = text.left(text.indexOf("{ \"name\": \"label\"")).count('\n') + 1;
+    for (int i = 0; i < faults; ++i) {
+        // Faults of several kinds, one object each.
+        const char* kinds[] = {"\"type\": \"buton\", \"rect\": [1, 1, 5, 5]", "\"type\": \"area\", \"rect\": [1, 1, 500, 5]",
+                               "\"type\": \"text\", \"rect\": [1, 1, 5, 5], \"colour\": \"red\""};
+        bad += QByteArray("            { \"name\": \"bad") + QByteArray::number(i) + "\", " + kinds[i % 3] + " },\n";
+        lines.append(firstLine + i);
+    }
+    text.replace("            { \"name\": \"label\"", bad + "            { \"name\": \"label\"");
+    write(dir.path() + "/skn.skn", text);
+
+    const skin::SkinReading r = skin::readSkin(dir.path() + "/skn.skn", Form);
+    QVERIFY(r.form);
+    QCOMPARE(r.total, faults);
+    QCOMPARE(r.faults.size(), std::min(faults, skin::MaxFaults));
+    for (int i = 0; i < r.faults.size(); ++i)
+        QCOMPARE(r.faults[i].line, lines[i]);
+    QStringList names;
+    for (const skin::ObjectDef& o : r.form->layouts[0].objects)
+        names << o.name;
+    QCOMPARE(names, QStringList({"title", "go", "x", "hint", "play_bar", "label"}));
+
+    const QString message = skin::faultMessage(dir.path() + "/skn.skn", r);
+    QVERIFY2(message.startsWith(QString("Parts of the skin \"%1/skn.skn\" were left out").arg(dir.path())), qPrintable(message));
+    for (int i = 0; i < std::min(faults, skin::ShownFaults); ++i)
+        QVERIFY2(message.contains(QString("line %1: ").arg(lines[i])), qPrintable(message));
+    QCOMPARE(message.count(QLatin1String("line ")), std::min(faults, skin::ShownFaults));
+    if (faults == 1)
+        QCOMPARE(message, QString("Parts of the skin \"%1/skn.skn\" were left out, line %2: unknown object type \"buton\" "
+                                  "(button, text, slider or area).").arg(dir.path()).arg(lines[0]));
+    else
+        QVERIFY2(message.contains(QString(", %1 faults:\n").arg(faults)), qPrintable(message));
+    QCOMPARE(message.endsWith(QString("and %1 more.").arg(faults - skin::ShownFaults)), faults > skin::ShownFaults);
 }
 
 void TestSkinHost::deeplyNested_data()

@@ -17,6 +17,7 @@ bool drawCategoryIcons(const QString& out); // images/main/1.bmp .. 14.bmp
 bool drawSkin(const QString& out);          // skn.skn and the face's pictures
 bool drawPicker(const QString& out);        // images/main/general|move, images/sub/general|move
 bool drawIcons(const QString& out);         // desktop icons at several sizes
+bool drawDialogArt(const QString& out);     // skin/radio_*.png, skin/message_*.png
 
 inline constexpr int Scales[] = {1, 2};  // see face/PictureSets.h
 

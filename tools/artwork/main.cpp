@@ -18,5 +18,6 @@ int main(int argc, char* argv[])
     ok = artwork::drawSkin(out) && ok;
     ok = artwork::drawPicker(out) && ok;
     ok = artwork::drawIcons(out) && ok;
+    ok = artwork::drawDialogArt(out) && ok;
     return ok ? 0 : 1;
 }

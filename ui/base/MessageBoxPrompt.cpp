@@ -2,10 +2,11 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStringList>
 
-MessageBoxPrompt::MessageBoxPrompt(QWidget* parent, QString caption)
-    : parent_(parent), caption_(std::move(caption)) {}
+MessageBoxPrompt::MessageBoxPrompt(QWidget* parent, QString caption, QString pictureDir)
+    : parent_(parent), caption_(std::move(caption)), pictureDir_(std::move(pictureDir)) {}
 
 PromptAnswer MessageBoxPrompt::ask(PromptIcon icon, PromptButtons buttons, const QString& text)
 {
@@ -28,12 +29,17 @@ PromptAnswer MessageBoxPrompt::ask(PromptIcon icon, PromptButtons buttons, const
         box.setStyleSheet(styleSheet_);
     box.setWindowTitle(caption_);
     box.setText(text);
+    static const char* pictures[] = {"warning", "information", "question", "error"};
     switch (icon) {
     case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
     case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
     case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
     case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
     }
+    // The skin's own drawing of the icon, where the program has it.
+    const QPixmap drawn(pictureDir_ + QStringLiteral("skin/message_%1.png").arg(QLatin1String(pictures[static_cast<int>(icon)])));
+    if (!pictureDir_.isEmpty() && !drawn.isNull())
+        box.setIconPixmap(drawn);
     if (buttons == PromptButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();

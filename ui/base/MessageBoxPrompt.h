@@ -9,7 +9,9 @@ class QWidget;
 
 class MessageBoxPrompt : public Prompt {
 public:
-    explicit MessageBoxPrompt(QWidget* parent, QString caption);
+    // `pictureDir` holds the skin's message icons (skin/message_*.png); without them the boxes
+    // show the toolkit's own.
+    explicit MessageBoxPrompt(QWidget* parent, QString caption, QString pictureDir = {});
     PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& text) override;
     void setCaption(const QString& caption) { caption_ = caption; }
     void setStyleSheet(const QString& sheet) { styleSheet_ = sheet; }
@@ -17,6 +19,7 @@ public:
 private:
     QWidget* parent_;
     QString caption_;
+    QString pictureDir_;
     QString styleSheet_;
     int answered_ = 0;
 };
