@@ -16,7 +16,7 @@ namespace face {
 // Names for what shows no words of its own (pictures, boxes whose caption stands apart).
 inline constexpr std::array<std::pair<const char*, const char*>, 21> SpokenNames = {{
     {"profiles", "Choose Profile"}, {"browse", "Browse"}, {"open", "Open Output Folder"},
-    {"play", "Play"}, {"pause", "Pause"}, {"stopplay", "Stop Playing"}, {"play_bar", "Play Position"},
+    {"play", "Play"}, {"pause", "Pause Playing"}, {"stopplay", "Stop Playing"}, {"play_bar", "Play Position"},
     {"play_time", "Elapsed Time"}, {"minimize", "Minimize"}, {"close", "Close"},
     {"profilestext", "Profile"}, {"hint", "Hint"}, {"caption", "Program Name"},
     {"lv", "Job List"}, {"ed_output", "Output Folder"}, {"cb_channel", "Function"},

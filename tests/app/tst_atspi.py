@@ -138,11 +138,12 @@ def file_edition(home):
             "Clear": "Click the button to clear video from list.",
             "Convert": "Click the button, you can convert to the video format you need.",
             "Stop": "Click the button to stop converting.",
+            "Pause": "Click the button to pause converting; click it again to resume.",
             "Choose Profile": "Click the Profile combobox to change the output format.",
             "Browse": "Click the button to change the target folder.",
             "Open Output Folder": "Click the button to open the target folder.",
             "Play": "Click the button to play.",
-            "Pause": "Click the button to pause.",
+            "Pause Playing": "Click the button to pause.",
             "Stop Playing": "Click the button to stop playing.",
             "File": "", "Settings": "", "Help": "", "Minimize": "", "Close": "",
         }
@@ -169,13 +170,13 @@ def file_edition(home):
         # Tab: the commands under the list, the profile, the option boxes from the top down, the
         # output folder, the preview, the menu tabs, the window's buttons (the list is hidden
         # while it is empty).
-        expected = ["Add Files", "Add Folder", "Remove", "Clear", "Convert", "Stop", "Choose Profile",
+        expected = ["Add Files", "Add Folder", "Remove", "Clear", "Convert", "Stop", "Pause", "Choose Profile",
                     "Function", "Video Size", "Video Quality", "Audio Quality", "Output Folder", "Browse",
-                    "Open Output Folder", "Play", "Pause", "Stop Playing", "Play Position", "File", "Settings",
+                    "Open Output Folder", "Play", "Pause Playing", "Stop Playing", "Play Position", "File", "Settings",
                     "Help", "Minimize", "Close"]
         # Stop, Pause and Stop Playing are disabled until something runs; Tab passes over them.
         disabled = set()
-        for name in ("Function", "Stop", "Pause", "Stop Playing", "Play Position"):
+        for name in ("Function", "Stop", "Pause", "Pause Playing", "Stop Playing", "Play Position"):
             node = found.get(("push button", name)) or found.get(("slider", name)) or found.get(("combo box", name))
             if node is not None and not node.getState().contains(pyatspi.STATE_ENABLED):
                 disabled.add(name)

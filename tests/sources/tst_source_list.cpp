@@ -249,7 +249,7 @@ private slots:
         list->AddPaths({filenames::fromBytes(raw), filenames::fromBytes("caf\xe9.avi"), url});
         QCOMPARE(win->rows(), 1);
         QCOMPARE(win->prompt.messages.size(), 2);
-        QCOMPARE(win->prompt.messages[1].text.count(line), 3);
+        QCOMPARE(win->prompt.messages[1].text.count(line), 1);  // the same file, named once
         QCOMPARE(program->calls().size(), 1);  // only the good file was probed
     }
 

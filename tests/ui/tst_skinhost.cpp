@@ -634,6 +634,8 @@ void TestSkinHost::twoStateButton()
     QCOMPARE(clicks.count(), 1);
     h.host->findObject("go")->setToggled(false);
     QTest::mouseMove(h.host, QPoint(100, 90));
+    if (QWidget* focused = QApplication::focusWidget())  // the clicked button's focus shows as hover
+        focused->clearFocus();
     QTRY_COMPARE(colourAt(QPoint(30, 40)), QColor(Qt::gray));
     h.host->findObject("x")->setToggled(true);
     QTRY_COMPARE(colourAt(QPoint(180, 10)), QColor(Qt::gray));

@@ -16,9 +16,11 @@
 namespace artwork {
 namespace {
 
+int Scale = 1;  // the scale the pictures are being drawn at (see Artwork.h)
+
 QImage blank(QSize size)
 {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    QImage img = scaledCanvas(size, Scale, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
@@ -31,8 +33,9 @@ QLinearGradient vertical(const QRectF& r, const QColor& top, const QColor& botto
     return g;
 }
 
-bool save(const QImage& img, const QString& path)
+bool save(const QImage& img, const QString& plainPath)
 {
+    const QString path = scaledPath(plainPath, Scale);
     if (img.save(path))
         return true;
     std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
@@ -132,9 +135,14 @@ QImage messageIcon(const QString& kind)
 bool drawDialogArt(const QString& out)
 {
     QDir().mkpath(out + QStringLiteral("skin"));
-    bool ok = drawRadios(out);
-    for (const char* kind : {"warning", "information", "question", "error"})
-        ok = save(messageIcon(QLatin1String(kind)), out + QStringLiteral("skin/message_%1.png").arg(QLatin1String(kind))) && ok;
+    bool ok = true;
+    for (const int scale : Scales) {
+        Scale = scale;
+        ok = drawRadios(out) && ok;
+        for (const char* kind : {"warning", "information", "question", "error"})
+            ok = save(messageIcon(QLatin1String(kind)), out + QStringLiteral("skin/message_%1.png").arg(QLatin1String(kind))) && ok;
+    }
+    Scale = 1;
     return ok;
 }
 
