@@ -9,6 +9,7 @@
 #include "face/PictureSets.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QString>
 
 namespace artwork {
@@ -33,6 +34,23 @@ inline QImage scaledCanvas(QSize size, int scale, QImage::Format format)
     QImage image(size * scale, format);
     image.setDevicePixelRatio(scale);
     return image;
+}
+
+// A transparent canvas for a picture of `size` at `scale`.
+inline QImage clearCanvas(QSize size, int scale)
+{
+    QImage img = scaledCanvas(size, scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+// A gradient from `top` to `bottom` of `r`.
+inline QLinearGradient vertical(const QRectF& r, const QColor& top, const QColor& bottom)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    return g;
 }
 
 // The picture's rectangle in placed pixels, whatever its scale.

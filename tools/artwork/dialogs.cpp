@@ -20,17 +20,7 @@ int Scale = 1;  // the scale the pictures are being drawn at (see Artwork.h)
 
 QImage blank(QSize size)
 {
-    QImage img = scaledCanvas(size, Scale, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QLinearGradient vertical(const QRectF& r, const QColor& top, const QColor& bottom)
-{
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    return g;
+    return clearCanvas(size, Scale);
 }
 
 bool save(const QImage& img, const QString& plainPath)

@@ -76,17 +76,7 @@ QFont fitted(const QString& text, QSize size, int pixels, bool bold, int minimum
 
 QImage blank(QSize size)
 {
-    QImage img = scaledCanvas(size, Scale, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QLinearGradient vertical(const QRectF& r, const QColor& top, const QColor& bottom)
-{
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    return g;
+    return clearCanvas(size, Scale);
 }
 
 QColor alpha(QColor c, int a)
