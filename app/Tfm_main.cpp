@@ -4,13 +4,13 @@
 #include "core/Layout.h"
 #include "face/Layouts.h"
 #include "app/Settings.h"
-#include "convert/ui/ConversionController.h"
-#include "dvd/ui/DvdController.h"
+#include "ui/convert/ConversionController.h"
+#include "ui/dvd/DvdController.h"
 #include "platform/ProgramPaths.h"
-#include "preview/ui/PreviewController.h"
-#include "profiles/ui/Picker.h"
-#include "profiles/ui/ProfileController.h"
-#include "sources/ui/SourceList.h"
+#include "ui/preview/PreviewController.h"
+#include "ui/profiles/Picker.h"
+#include "ui/profiles/ProfileController.h"
+#include "ui/sources/SourceList.h"
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
 #include "ui/Keyboard.h"
@@ -19,7 +19,7 @@
 #include "ui/base/JobSettings.h"
 #include "ui/base/MessageBoxPrompt.h"
 #include "ui/base/Pictures.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

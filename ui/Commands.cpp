@@ -5,7 +5,7 @@
 #include "platform/Shell.h"
 #include "ui/DeepBlue.h"
 #include "ui/Menus.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 #include "ui/WebLinks.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "ui/Keyboard.h"
 
 #include "face/Reading.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 #include "ui/base/ReadingLabel.h"
 
 #include <QWidget>

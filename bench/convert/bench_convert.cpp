@@ -13,8 +13,8 @@
 // Without a display it runs itself under xvfb-run.
 //   build/bench/convert/bench_convert [rounds]     (default 5)
 #include "bench/support/BenchSupport.h"
-#include "convert/ui/ConversionController.h"
-#include "sources/ui/SourceList.h"
+#include "ui/convert/ConversionController.h"
+#include "ui/sources/SourceList.h"
 #include "profiles/ProfileFile.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/Fixtures.h"

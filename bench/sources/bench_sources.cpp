@@ -1,7 +1,7 @@
 // Side-by-side figures of the job list: adding 200 small files through the program's probe
 // against ffprobe run directly on the same files (target: at most 1.5x per file), and
 // RefreshOutputSizes over 1,000 rows (target: under 10 ms). Needs the built register.dat.
-#include "sources/ui/SourceList.h"
+#include "ui/sources/SourceList.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/Fixtures.h"
 

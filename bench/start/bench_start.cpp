@@ -15,7 +15,7 @@
 #include "bench/support/BenchSupport.h"
 #include "core/Layout.h"
 #include "face/Layouts.h"
-#include "ui/SkinFile.h"
+#include "ui/skin/SkinFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 #include "ui/Commands.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 #include "ui/base/OpenFolder.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 #include "ui/Dialogs.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 #include "ui/WebLinks.h"
 #include "ui/base/Elide.h"
 #include "ui/base/MainContext.h"

@@ -1,8 +1,8 @@
 // Runs one conversion ("job") or one probe ("probe") of SOURCE with the transcoder in PROGRAM_DIR
 // and waits to be killed: the test kills this process and then looks for transcoders left over.
 // Usage: killed_helper job|probe PROGRAM_DIR SOURCE OUTPUT_FOLDER
-#include "convert/ui/ConversionController.h"
-#include "sources/ui/SourceList.h"
+#include "ui/convert/ConversionController.h"
+#include "ui/sources/SourceList.h"
 #include "tests/convert/StandIn.h"
 
 #include <QApplication>

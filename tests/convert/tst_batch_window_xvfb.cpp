@@ -5,8 +5,8 @@
 // selected, files and folders dropped in order (and DVD folders and IFO files in the DVD
 // edition), and the hold on a small file system. Screenshots go to build/screenshots/.
 #include "app/Tfm_main.h"
-#include "convert/ui/ConversionController.h"
-#include "convert/ui/FailedRows.h"
+#include "ui/convert/ConversionController.h"
+#include "ui/convert/FailedRows.h"
 #include "face/Theme.h"
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/Fixtures.h"
@@ -16,7 +16,7 @@
 #include "tests/support/TestMain.h"
 #include "ui/Commands.h"
 #include "ui/ListDrops.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // stand-in transcoder: progress, chaining, failures, stop, pre-roll, late output, the finish
 // action.
 #include "convert/CommandBuilder.h"
-#include "convert/ui/ConversionController.h"
+#include "ui/convert/ConversionController.h"
 #include "platform/ProgramPaths.h"
-#include "sources/ui/SourceList.h"
+#include "ui/sources/SourceList.h"
 #include "transcoder/Run.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/TestMain.h"

@@ -3,10 +3,10 @@
 // memories across mode switches, stream choices reaching the "vts://" text, removed rows
 // keeping every table paired, the guards, and the checked rows' jobs run by the conversion
 // engine with the scripted stand-in transcoder.
-#include "convert/ui/ConversionController.h"
+#include "ui/convert/ConversionController.h"
 #include "dvd/DvdReference.h"
 #include "dvd/FakeIfoReader.h"
-#include "dvd/ui/DvdController.h"
+#include "ui/dvd/DvdController.h"
 #include "profiles/Quality.h"
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/ScriptedPrompt.h"

@@ -1,7 +1,9 @@
-// The folders are the layers of the program: every project include runs down this order, never
-// up, and never sideways into a sibling of the same layer. The table below is the order itself
-// (docs/architecture.md explains each layer); a file in a folder the table does not know fails,
-// so a new folder must take its place here first.
+// The top-level folders are the layers of the program: every project include runs down this
+// order, never up, and never sideways into a sibling of the same layer. The table below is the
+// order itself (docs/architecture.md explains each layer); a file in a folder the table does not
+// know fails, so a new folder must take its place here first. ui/ holds every widget; inside it
+// a second table orders its own folders the same way (base below everything, one folder per
+// subsystem's widgets, the window-wide commands on top).
 #include "tests/support/TestMain.h"
 
 #include <QDirIterator>
@@ -11,11 +13,10 @@
 namespace {
 
 struct Layer {
-    const char* folder;  // path prefix inside the source tree
+    const char* folder;  // a folder of the source tree (of ui/ in the inner table)
     int rank;            // higher ranks may include lower ones
 };
 
-// Longest prefix wins, so "convert/ui" is a widget folder although "convert" is the engine.
 constexpr Layer Layers[] = {
     {"platform", 0},                               // processes, INI files, shell, drives
     {"core", 1},                                   // AppState, shared records, editions, layouts
@@ -24,23 +25,45 @@ constexpr Layer Layers[] = {
     {"convert", 6},                                // command builder and the widget-free batch engine
     {"preview", 7},                                // the player (reads DVD sectors through transcoder/)
     {"face", 8},                                   // design data: theme, layouts, hints, menus
-    {"ui/base", 9},                                // the form, context, ports and prompt of the window
-    {"ui", 10},                                    // the skin host, commands, menus and dialogs
-    {"profiles/ui", 10}, {"sources/ui", 10}, {"convert/ui", 10}, {"dvd/ui", 10}, {"preview/ui", 10},
-    {"app", 11},                                   // the composition root
-    {"cli", 11},                                   // the command line on the engine
-    {"tools", 11},                                 // register.dat, the artwork generator, dvd-info
+    {"ui", 9},                                     // every widget (ordered by UiLayers below)
+    {"app", 10},                                   // the composition root
+    {"cli", 10},                                   // the command line on the engine
+    {"tools", 10},                                 // register.dat, the artwork generator, dvd-info
 };
 
-const Layer* layerOf(const QString& path)
+// The folders of ui/; "" stands for the files directly in ui/.
+constexpr Layer UiLayers[] = {
+    {"base", 0},                                   // the form, context, ports and prompt of the window
+    {"skin", 1},                                   // the skin file and the host that builds the face
+    {"profiles", 1}, {"sources", 1}, {"dvd", 1},   // each subsystem's widgets and controller
+    {"convert", 1}, {"preview", 1},
+    {"", 2},                                       // commands, menus, dialogs, keyboard, drops
+};
+
+// Where a path of the source tree stands: its layer and, under ui/, its layer inside ui/.
+struct Place {
+    const Layer* top = nullptr;
+    const Layer* inner = nullptr;
+};
+
+const Layer* find(const auto& table, const QString& folder)
 {
-    const Layer* best = nullptr;
-    for (const Layer& l : Layers) {
-        const QString f = QString::fromLatin1(l.folder);
-        if ((path.startsWith(f + u'/')) && (!best || f.size() > qsizetype(qstrlen(best->folder))))
-            best = &l;
-    }
-    return best;
+    for (const Layer& l : table)
+        if (folder == QString::fromLatin1(l.folder))
+            return &l;
+    return nullptr;
+}
+
+Place placeOf(const QString& path)
+{
+    const QStringList parts = path.split(u'/');
+    Place place;
+    if (parts.size() < 2)
+        return place;
+    place.top = find(Layers, parts[0]);
+    if (place.top && parts[0] == u"ui")
+        place.inner = find(UiLayers, parts.size() > 2 ? parts[1] : QString());
+    return place;
 }
 
 // An include is allowed when it stays in the file's own folder or runs to a lower rank. The
@@ -50,6 +73,27 @@ bool allowed(const Layer& from, const Layer& to)
     if (&from == &to)
         return true;
     return to.rank < from.rank;
+}
+
+bool allowed(const Place& from, const Place& to)
+{
+    if (from.top != to.top)
+        return allowed(*from.top, *to.top);
+    return !from.inner || (to.inner && allowed(*from.inner, *to.inner));
+}
+
+// Every file stands in a known folder, and under ui/ in a known folder of ui/.
+bool known(const Place& place)
+{
+    return place.top && (place.inner || qstrcmp(place.top->folder, "ui") != 0);
+}
+
+QString name(const Place& place)
+{
+    QString n = QString::fromLatin1(place.top->folder);
+    if (place.inner && *place.inner->folder)
+        n += u'/' + QString::fromLatin1(place.inner->folder);
+    return n;
 }
 
 } // namespace
@@ -67,13 +111,15 @@ void TestLayers::includesRunDown()
     QStringList faults;
     int files = 0;
     for (const Layer& top : Layers) {
-        if (QString::fromLatin1(top.folder).contains(u'/'))
-            continue;  // walked with its parent
         QDirIterator it(root + u'/' + QString::fromLatin1(top.folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next().mid(root.size() + 1);
-            const Layer* from = layerOf(path);
+            const Place from = placeOf(path);
+            if (!known(from)) {
+                faults << QStringLiteral("%1 is in no layer").arg(path);
+                continue;
+            }
             QFile file(it.filePath());
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
             ++files;
@@ -87,15 +133,14 @@ void TestLayers::includesRunDown()
                 const QString target = m.captured(1);
                 if (!QFile::exists(root + u'/' + target))
                     continue;  // generated or system header
-                const Layer* to = layerOf(target);
-                if (!to) {
+                const Place to = placeOf(target);
+                if (!known(to)) {
                     faults << QStringLiteral("%1:%2: %3 is in no layer").arg(path).arg(lineNo).arg(target);
                     continue;
                 }
-                if (!allowed(*from, *to))
-                    faults << QStringLiteral("%1:%2: %3 (%4) includes %5 (%6)")
-                                  .arg(path).arg(lineNo).arg(QString::fromLatin1(from->folder)).arg(from->rank)
-                                  .arg(target).arg(to->rank);
+                if (!allowed(from, to))
+                    faults << QStringLiteral("%1:%2: %3 includes %4 (%5)")
+                                  .arg(path).arg(lineNo).arg(name(from)).arg(target).arg(name(to));
             }
         }
     }

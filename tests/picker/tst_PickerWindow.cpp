@@ -5,8 +5,8 @@
 #include "tests/support/TestMain.h"
 
 #include "face/Layouts.h"
-#include "profiles/ui/PictureButton.h"
-#include "profiles/ui/Picker.h"
+#include "ui/profiles/PictureButton.h"
+#include "ui/profiles/Picker.h"
 #include "ui/base/MainForm.h"
 
 #include <QFrame>

@@ -2,9 +2,9 @@
 // position arithmetic and its pacing, the guards, the status column, play_time and play_bar,
 // pause and resume, stop, the automatic stop at the end (Timer1), the play-bar seek, DVD rows
 // of the authored test disc with their chosen audio stream, and the shutdown of the window.
-#include "dvd/ui/DvdController.h"
+#include "ui/dvd/DvdController.h"
 #include "preview/PreviewMath.h"
-#include "preview/ui/PreviewController.h"
+#include "ui/preview/PreviewController.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"

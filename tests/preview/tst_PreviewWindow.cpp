@@ -3,9 +3,9 @@
 // pl_play (a screenshot of the screen shows the frame there, and the time in "play_time"), the
 // close guard refuses while playing, and nothing the player started outlives the window.
 #include "app/Tfm_main.h"
-#include "dvd/ui/DvdController.h"
-#include "preview/ui/PreviewController.h"
-#include "ui/SkinHost.h"
+#include "ui/dvd/DvdController.h"
+#include "ui/preview/PreviewController.h"
+#include "ui/skin/SkinHost.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"

@@ -6,7 +6,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>

@@ -4,7 +4,7 @@
 #include "profiles/Catalogue.h"
 #include "profiles/OptionLists.h"
 #include "profiles/ProfileFile.h"
-#include "profiles/ui/ProfileController.h"
+#include "ui/profiles/ProfileController.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 

@@ -2,7 +2,7 @@
 #include "platform/FileNames.h"
 #include "transcoder/Run.h"
 #include "sources/Filters.h"
-#include "sources/ui/SourceList.h"
+#include "ui/sources/SourceList.h"
 #include "tests/convert/StandIn.h"
 #include "tests/support/TestMain.h"
 

@@ -9,7 +9,7 @@
 #include "tests/ui/FakePorts.h"
 #include "ui/Commands.h"
 #include "ui/DeepBlue.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 
 #include <QTest>
 #include <QTreeWidget>

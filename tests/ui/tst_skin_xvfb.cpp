@@ -6,7 +6,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/XWindows.h"
 #include "tests/ui/Pictures.h"
-#include "ui/SkinFile.h"
+#include "ui/skin/SkinFile.h"
 
 #include <QProcess>
 #include <QScreen>

@@ -10,8 +10,8 @@
 #include "face/Layouts.h"
 #include "tests/support/TestMain.h"
 #include "tests/ui/Pictures.h"
-#include "ui/SkinFile.h"
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinFile.h"
+#include "ui/skin/SkinHost.h"
 #include "ui/base/MainForm.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "dvd/ui/DvdController.h"
+#include "ui/dvd/DvdController.h"
 
 #include "convert/DvdJob.h"
 #include "dvd/ProcessIfoReader.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "face/Layouts.h"
-#include "ui/SkinFile.h"
+#include "ui/skin/SkinFile.h"
 #include "ui/base/SkinObject.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "convert/ui/FailedRows.h"
+#include "ui/convert/FailedRows.h"
 
 #include "face/Theme.h"
 

@@ -1,4 +1,4 @@
-#include "ui/SkinHost.h"
+#include "ui/skin/SkinHost.h"
 
 #include "face/Reading.h"
 #include "face/Theme.h"

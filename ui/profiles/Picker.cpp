@@ -1,6 +1,6 @@
-#include "profiles/ui/Picker.h"
+#include "ui/profiles/Picker.h"
 
-#include "profiles/ui/PictureButton.h"
+#include "ui/profiles/PictureButton.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "preview/ui/PreviewController.h"
+#include "ui/preview/PreviewController.h"
 
 #include "dvd/DvdListing.h"
 #include "preview/PreviewMath.h"

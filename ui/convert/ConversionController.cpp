@@ -1,6 +1,6 @@
-#include "convert/ui/ConversionController.h"
+#include "ui/convert/ConversionController.h"
 
-#include "convert/ui/FailedRows.h"
+#include "ui/convert/FailedRows.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
 #include "sources/Probe.h"

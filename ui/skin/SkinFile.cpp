@@ -1,6 +1,6 @@
 // Reads "skn.skn". A small JSON reader of our own keeps each value's line, so a fault found
 // after parsing (an unknown type, a missing picture) is still reported with its line.
-#include "ui/SkinFile.h"
+#include "ui/skin/SkinFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Profile selection on the main window: the steps of SelectProfile over the option boxes,
 // the category picture and the remembered choices.
-#include "profiles/ui/ProfileController.h"
+#include "ui/profiles/ProfileController.h"
 
 #include "ui/base/Pictures.h"
 

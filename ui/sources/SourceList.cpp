@@ -1,4 +1,4 @@
-#include "sources/ui/SourceList.h"
+#include "ui/sources/SourceList.h"
 
 #include "platform/FileNames.h"
 #include "sources/Filters.h"

@@ -1,4 +1,4 @@
-#include "profiles/ui/PictureButton.h"
+#include "ui/profiles/PictureButton.h"
 
 #include "ui/base/Pictures.h"
 
