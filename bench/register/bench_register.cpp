@@ -1,16 +1,16 @@
-// Side-by-side timings of register.dat against the ffmpeg tools it runs, on media made here.
-// Each case first runs once with recording wrappers (VC_FFMPEG, VC_FFPROBE) to learn the exact
-// commands register.dat runs for it; then register.dat (A) and those commands run directly (B)
-// alternate pair by pair (A B, B A, ...), each pair giving one ratio A / B of the wall times
-// and one of the CPU times of all processes involved (much less moved by a loaded machine);
-// the medians of the ratios are what register.dat adds. The direct commands get what register.dat hands them:
-// ffmpeg its progress descriptor 3 (here /dev/null) and its unnamed output file as descriptor 4
-// (an O_TMPFILE in the same folder), so both sides do the same work.
-// The conversion source is a test picture under noise, which does not compress trivially.
-// Targets: a conversion at most 1.03x the ffmpeg command it runs, a probe at most 1.1x its
-// ffprobe commands. For reference, the probes are also set against a plain "ffprobe FILE" as a
-// user would run it (small files 1.1x, a large MKV without stream statistics 1.5x: register.dat
-// then samples packets to know the bitrates).
+// Side-by-side timings of register.dat against the ffmpeg tools, on media made here.
+// A conversion first runs once with a recording wrapper (VC_FFMPEG) to learn the exact command
+// register.dat runs for it; then register.dat (A) and that command run directly (B) alternate
+// pair by pair (A B, B A, ...), each pair giving one ratio A / B of the wall times and one of
+// the CPU times of all processes involved (much less moved by a loaded machine); the medians of
+// the ratios are what register.dat adds. The direct command gets what register.dat hands it:
+// its progress descriptor 3 (here /dev/null) and its unnamed output file as descriptor 4 (an
+// O_TMPFILE in the same folder), so both sides do the same work. The conversion source is a test
+// picture under noise, which does not compress trivially.
+// A probe reads the file in register.dat's own process; it is set against "ffprobe -hide_banner
+// FILE" as a user would run it, on small AVI, MP4, MKV and MPEG files and on a 2 GB MKV without
+// stream statistics (made here by copying a clip's packets over and over, removed at the end).
+// Targets: a conversion at most 1.03x the ffmpeg command it runs, a probe at most 0.5x ffprobe.
 //   build/bench/register/bench_register [pairs]     (default 5; the probes run 3 times as many)
 #include "bench/support/BenchSupport.h"
 
@@ -39,15 +39,13 @@ public:
     {
         log_ = dir_ + QStringLiteral("/commands.log");
         const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
         QDir().mkpath(dir_ + QStringLiteral("/wrappers"));
         recording_ = environmentWith(
-            {QStringLiteral("VC_FFMPEG=") + recordingWrapper(dir_ + QStringLiteral("/wrappers/ffmpeg"), log_, ffmpeg),
-             QStringLiteral("VC_FFPROBE=") + recordingWrapper(dir_ + QStringLiteral("/wrappers/ffprobe"), log_, ffprobe)});
+            {QStringLiteral("VC_FFMPEG=") + recordingWrapper(dir_ + QStringLiteral("/wrappers/ffmpeg"), log_, ffmpeg)});
     }
 
-    // register.dat with `args` against the commands it runs; `output` is the file a conversion
-    // writes (removed after each run, as register.dat never replaces one), empty for a probe.
+    // register.dat with `args` against the commands it runs; `output` is the file the conversion
+    // writes (removed after each run, as register.dat never replaces one).
     void compare(const char* what, int pairs, const QStringList& args, const QString& output, double target)
     {
         QFile::remove(log_);
@@ -74,14 +72,14 @@ public:
         report(what, p, QStringLiteral("its %1 command%2").arg(commands.size()).arg(commands.size() > 1 ? "s" : ""), target);
     }
 
-    // register.dat's probe against a plain "ffprobe FILE".
+    // register.dat's probe against "ffprobe -hide_banner FILE".
     void compareWithPlainProbe(const char* what, int pairs, const QString& file, double target)
     {
         Pairs p;
         p.run(
             pairs, [&] { return measure([&] { return runProcess(reg_, {QStringLiteral("-i"), file}) == 0; }); },
-            [&] { return measure([&] { return runProcess(QStringLiteral("ffprobe"), {file}) == 0; }); });
-        report(what, p, QStringLiteral("ffprobe FILE"), target);
+            [&] { return measure([&] { return runProcess(QStringLiteral("ffprobe"), {QStringLiteral("-hide_banner"), file}) == 0; }); });
+        report(what, p, QStringLiteral("ffprobe"), target);
     }
 
 private:
@@ -143,13 +141,18 @@ int main(int argc, char* argv[])
     };
     if (!clip("640x480", 10, "conv.avi") || !clip("640x480", 2, "small.avi")
         || !clip("640x480", 2, "small.mp4", {"-pix_fmt", "yuv420p"}) || !clip("640x480", 2, "small.mkv")
-        || !clip("1280x720", 120, "large.mkv",
-                 {"-c:v", "libx264", "-preset", "ultrafast", "-b:v", "8M", "-c:a", "libvorbis"})) {
+        || !clip("640x480", 2, "small.mpg", {"-c:v", "mpeg2video", "-b:v", "4M", "-c:a", "mp2"})
+        || !clip("1280x720", 30, "piece.mkv", {"-c:v", "libx264", "-preset", "ultrafast", "-b:v", "20M", "-c:a", "libvorbis"})
+        // About 2 GB: the piece's packets copied over and over (nothing encoded again).
+        || !make({"-stream_loop", QString::number(std::max<qint64>(1, (2LL << 30) / std::max<qint64>(1, QFileInfo(d + "/piece.mkv").size()))),
+                  "-i", d + "/piece.mkv", "-c", "copy", d + "/large.mkv"})) {
         std::fprintf(stderr, "could not make the media\n");
         return 1;
     }
-    std::printf("conv.avi: %.1f MB, large.mkv: %.0f MB; %d alternated pairs per conversion, %d per probe\n\n",
-                QFileInfo(d + "/conv.avi").size() / 1e6, QFileInfo(d + "/large.mkv").size() / 1e6, pairs, pairs * 3);
+    QFile::remove(d + "/piece.mkv");
+    std::printf("conv.avi: %.1f MB, large.mkv: %.0f MB; %d alternated pairs per conversion, %d per probe; load %s\n\n",
+                QFileInfo(d + "/conv.avi").size() / 1e6, QFileInfo(d + "/large.mkv").size() / 1e6, pairs, pairs * 3,
+                loadText().c_str());
 
     Bench bench(reg, d);
     QDir().mkpath(d + "/out");
@@ -157,11 +160,9 @@ int main(int argc, char* argv[])
                                 "-s", "640x480", "-ar", "44100", "-vcodec", "libx264", "-pix_fmt", "yuv420p"};
     bench.compare("conversion 10 s 640x480 -> mp4 (libx264)", pairs,
                   QStringList{"-y", "-i", d + "/conv.avi"} + pieces + QStringList{d + "/out/conv.mp4"}, d + "/out/conv.mp4", 1.03);
-    for (const char* f : {"small.avi", "small.mp4", "small.mkv", "large.mkv"})
-        bench.compare(qPrintable(QStringLiteral("probe %1").arg(QLatin1String(f))), pairs * 3, {"-i", d + u'/' + f}, {}, 1.1);
-    std::printf("\nFor reference, against a plain \"ffprobe FILE\":\n");
-    for (const char* f : {"small.avi", "small.mp4", "small.mkv"})
-        bench.compareWithPlainProbe(qPrintable(QStringLiteral("probe %1").arg(QLatin1String(f))), pairs * 3, d + u'/' + f, 1.1);
-    bench.compareWithPlainProbe("probe large.mkv (no stream statistics)", pairs * 3, d + "/large.mkv", 1.5);
+    for (const char* f : {"small.avi", "small.mp4", "small.mkv", "small.mpg"})
+        bench.compareWithPlainProbe(qPrintable(QStringLiteral("probe %1").arg(QLatin1String(f))), pairs * 3, d + u'/' + f, 0.5);
+    bench.compareWithPlainProbe("probe large.mkv (2 GB, no statistics)", pairs * 3, d + "/large.mkv", 0.5);
+    std::printf("\nload at the end: %s\n", loadText().c_str());
     return 0;
 }

@@ -146,9 +146,9 @@ private slots:
         QTest::newRow("unreadable source, the rest go on")
             << QStringList{"-p", "17", "-o", path("out-mixed"), path("none.avi"), path("notes.txt"), a} << QStringList{} << 1
             << "not added: " + path("none.avi") << QByteArray("finished [1/1]");
-        QTest::newRow("ffmpeg missing") << QStringList{"-o", path("out-noff"), a}
-                                        << QStringList{"VC_FFMPEG=/nonexistent/ffmpeg", "VC_FFPROBE=/nonexistent/ffprobe"} << 1
-                                        << "not added: " + a << QByteArray();
+        // The probe needs no ffmpeg program; the conversion does.
+        QTest::newRow("ffmpeg missing") << QStringList{"-o", path("out-noff"), a} << QStringList{"VC_FFMPEG=/nonexistent/ffmpeg"}
+                                        << 1 << "failed: " + a << QByteArray();
     }
 
     void commandLines()

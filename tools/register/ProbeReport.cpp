@@ -76,69 +76,113 @@ std::string kbps(long long bps)
 
 } // namespace
 
+void addStream(const ProbeFields& fields, ProbeData& data)
+{
+    auto kv = [&](const char* key) -> std::string {
+        const auto it = fields.find(key);
+        return it == fields.end() ? std::string() : it->second;
+    };
+    auto has = [&](const char* key) { return fields.count(key) > 0; };
+    const int index = static_cast<int>(toInt(kv("index")));
+    if (index < 0)
+        return;
+    for (ProbeStream& known : data.streams)
+        if (known.index == index) {
+            if (has("nb_read_packets"))
+                known.packetCount = toInt(kv("nb_read_packets"));
+            return;
+        }
+    ProbeStream s;
+    s.index = index;
+    s.type = kv("codec_type");
+    s.codec = kv("codec_name");
+    s.profile = kv("profile") == "unknown" ? std::string() : kv("profile");
+    s.pixFmt = kv("pix_fmt");
+    s.channelLayout = kv("channel_layout");
+    s.width = static_cast<int>(std::max(0LL, toInt(kv("width"))));
+    s.height = static_cast<int>(std::max(0LL, toInt(kv("height"))));
+    s.sampleRate = static_cast<int>(std::max(0LL, toInt(kv("sample_rate"))));
+    s.channels = static_cast<int>(std::max(0LL, toInt(kv("channels"))));
+    s.fps = toRate(kv("avg_frame_rate"));
+    if (s.fps <= 0)
+        s.fps = toRate(kv("r_frame_rate"));
+    s.bitRate = toInt(kv("bit_rate"));
+    for (const char* key : {"TAG:BPS", "TAG:BPS-eng"})
+        if (s.tagBps <= 0 && has(key))
+            s.tagBps = toInt(kv(key));
+    s.duration = toDouble(kv("duration"));
+    for (const char* key : {"TAG:DURATION", "TAG:DURATION-eng"})
+        if (s.duration <= 0 && has(key))
+            s.duration = hmsToSeconds(kv(key));
+    s.attachedPic = kv("DISPOSITION:attached_pic") == "1";
+    for (const char* key : {"SIDE_DATA:rotation", "TAG:rotate"})
+        if (s.rotation == 0 && has(key))
+            s.rotation = toAngle(kv(key));
+    if (has("nb_read_packets"))
+        s.packetCount = toInt(kv("nb_read_packets"));
+    data.streams.push_back(s);
+}
+
+void setFormat(const ProbeFields& fields, ProbeData& data)
+{
+    auto kv = [&](const char* key) -> std::string {
+        const auto it = fields.find(key);
+        return it == fields.end() ? std::string() : it->second;
+    };
+    data.formatName = kv("format_name");
+    data.duration = toDouble(kv("duration"));
+    data.bitRate = toInt(kv("bit_rate"));
+    data.size = toInt(kv("size"));
+}
+
+void addPacketSample(const std::vector<ProbePacket>& packets, ProbeData& data)
+{
+    if (!packets.empty())
+        data.sampled = true;
+    // The share of packet bytes in the file bytes the sample spans (a packet split off another,
+    // as the frames of one audio PES, has no position but lies within the span).
+    long long firstPos = -1, endPos = -1, sampleBytes = 0;
+    for (const ProbePacket& p : packets) {
+        if (p.size > 0)
+            sampleBytes += p.size;
+        if (p.pos >= 0 && p.size > 0) {
+            firstPos = firstPos < 0 ? p.pos : std::min(firstPos, p.pos);
+            endPos = std::max(endPos, p.pos + p.size);
+        }
+    }
+    if (firstPos >= 0 && endPos > firstPos)
+        data.payloadShare = std::min(1.0, double(sampleBytes) / double(endPos - firstPos));
+    for (const ProbePacket& p : packets)
+        for (ProbeStream& s : data.streams) {
+            if (s.index != p.stream)
+                continue;
+            if (p.size > 0)
+                s.sampledBytes += p.size;
+            if (p.timed) {
+                s.sampleFirst = std::min(s.sampleFirst, p.time);
+                s.sampleLast = std::max(s.sampleLast, p.time + p.duration);
+            }
+        }
+}
+
 void parseFfprobe(const std::string& text, ProbeData& data)
 {
     std::istringstream in(text);
     std::string line;
     struct Section {
         std::string name;
-        std::map<std::string, std::string> kv;
+        ProbeFields kv;
     };
     std::vector<Section> open;  // the sections being read, outermost first
-    struct Packet {
-        long long stream = -1, size = -1, pos = -1;
-        double time = 0, duration = 0;
-        bool timed = false;
-    };
-    std::vector<Packet> packets;
-    auto finish = [&](const std::string& section, std::map<std::string, std::string>& kv) {
+    std::vector<ProbePacket> packets;
+    auto finish = [&](const std::string& section, ProbeFields& kv) {
         if (section == "STREAM") {
-            const int index = static_cast<int>(toInt(kv["index"]));
-            if (index < 0)
-                return;
-            for (ProbeStream& known : data.streams)
-                if (known.index == index) {
-                    if (kv.count("nb_read_packets"))
-                        known.packetCount = toInt(kv["nb_read_packets"]);
-                    return;
-                }
-            ProbeStream s;
-            s.index = index;
-            s.type = kv["codec_type"];
-            s.codec = kv["codec_name"];
-            s.profile = kv["profile"] == "unknown" ? std::string() : kv["profile"];
-            s.pixFmt = kv["pix_fmt"];
-            s.channelLayout = kv["channel_layout"];
-            s.width = static_cast<int>(std::max(0LL, toInt(kv["width"])));
-            s.height = static_cast<int>(std::max(0LL, toInt(kv["height"])));
-            s.sampleRate = static_cast<int>(std::max(0LL, toInt(kv["sample_rate"])));
-            s.channels = static_cast<int>(std::max(0LL, toInt(kv["channels"])));
-            s.fps = toRate(kv["avg_frame_rate"]);
-            if (s.fps <= 0)
-                s.fps = toRate(kv["r_frame_rate"]);
-            s.bitRate = toInt(kv["bit_rate"]);
-            for (const char* key : {"TAG:BPS", "TAG:BPS-eng"})
-                if (s.tagBps <= 0 && kv.count(key))
-                    s.tagBps = toInt(kv[key]);
-            s.duration = toDouble(kv["duration"]);
-            for (const char* key : {"TAG:DURATION", "TAG:DURATION-eng"})
-                if (s.duration <= 0 && kv.count(key))
-                    s.duration = hmsToSeconds(kv[key]);
-            s.attachedPic = kv["DISPOSITION:attached_pic"] == "1";
-            for (const char* key : {"SIDE_DATA:rotation", "TAG:rotate"})
-                if (s.rotation == 0 && kv.count(key))
-                    s.rotation = toAngle(kv[key]);
-            if (kv.count("nb_read_packets"))
-                s.packetCount = toInt(kv["nb_read_packets"]);
-            data.streams.push_back(s);
+            addStream(kv, data);
         } else if (section == "FORMAT") {
-            data.formatName = kv["format_name"];
-            data.duration = toDouble(kv["duration"]);
-            data.bitRate = toInt(kv["bit_rate"]);
-            data.size = toInt(kv["size"]);
+            setFormat(kv, data);
         } else if (section == "PACKET") {
             // ffprobe prints packets before the streams they belong to: keep them for later.
-            Packet p;
+            ProbePacket p;
             p.stream = toInt(kv["stream_index"]);
             p.size = toInt(kv["size"]);
             p.pos = toInt(kv["pos"]);
@@ -176,32 +220,7 @@ void parseFfprobe(const std::string& text, ProbeData& data)
         if (!open.empty() && eq != std::string::npos)
             open.back().kv[line.substr(0, eq)] = line.substr(eq + 1);
     }
-    if (!packets.empty())
-        data.sampled = true;
-    // The share of packet bytes in the file bytes the sample spans (a packet split off another,
-    // as the frames of one audio PES, has no position but lies within the span).
-    long long firstPos = -1, endPos = -1, sampleBytes = 0;
-    for (const Packet& p : packets) {
-        if (p.size > 0)
-            sampleBytes += p.size;
-        if (p.pos >= 0 && p.size > 0) {
-            firstPos = firstPos < 0 ? p.pos : std::min(firstPos, p.pos);
-            endPos = std::max(endPos, p.pos + p.size);
-        }
-    }
-    if (firstPos >= 0 && endPos > firstPos)
-        data.payloadShare = std::min(1.0, double(sampleBytes) / double(endPos - firstPos));
-    for (const Packet& p : packets)
-        for (ProbeStream& s : data.streams) {
-            if (s.index != p.stream)
-                continue;
-            if (p.size > 0)
-                s.sampledBytes += p.size;
-            if (p.timed) {
-                s.sampleFirst = std::min(s.sampleFirst, p.time);
-                s.sampleLast = std::max(s.sampleLast, p.time + p.duration);
-            }
-        }
+    addPacketSample(packets, data);
 }
 
 bool headerRatesNominal(const std::string& formatName)

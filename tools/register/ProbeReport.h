@@ -7,6 +7,7 @@
 // frames. The size of a picture turned by a quarter turn is reported as shown. Standard C++ only.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,25 @@ struct ProbeData {
     long long countedBytes = -1;  // how much of the file the packet count covered
     double payloadShare = -1;     // the sample's packet bytes over the file bytes they span
 };
+
+// One stream's or the container's figures under ffprobe's names and in its notation
+// ("codec_name", "avg_frame_rate" as "25/1", "duration" as "2.000000", "N/A", "TAG:BPS",
+// "DISPOSITION:attached_pic", "SIDE_DATA:rotation"), whoever read them.
+using ProbeFields = std::map<std::string, std::string>;
+
+// A stream's figures (a stream already known only takes its "nb_read_packets").
+void addStream(const ProbeFields& fields, ProbeData& data);
+// The container's "format_name", "duration", "bit_rate" and "size".
+void setFormat(const ProbeFields& fields, ProbeData& data);
+
+// One packet of the sample; times in seconds as printed to the microsecond.
+struct ProbePacket {
+    long long stream = -1, size = -1, pos = -1;
+    double time = 0, duration = 0;
+    bool timed = false;  // it carries a presentation or decoding time
+};
+// Adds a packet sample to the streams it belongs to.
+void addPacketSample(const std::vector<ProbePacket>& packets, ProbeData& data);
 
 // Reads ffprobe's "default" writer output ([STREAM], [FORMAT], [PACKET] sections); packet
 // sections add to the streams' samples, a later run's [STREAM] with "nb_read_packets" gives a

@@ -1,5 +1,5 @@
 // The transcoder's stop signals and its children. SIGTERM, SIGINT and SIGHUP to the transcoder
-// become a readable descriptor so one poll loop sees them; children (ffmpeg, ffprobe) are
+// become a readable descriptor so one poll loop sees them; children (ffmpeg) are
 // started and awaited through transcoder/Child.h, exit codes come from transcoder/ExitCodes.h.
 #pragma once
 

@@ -12,8 +12,9 @@
 //       nominal, as Ogg, RealMedia, ASF and FLV headers; Matroska BPS tags; else the packets of
 //       a bounded sample, without the container's own bytes). A raw elementary stream (H.264,
 //       MPEG video, H.263, MJPEG) is timed by counting its frames in its first 128 MiB, scaled
-//       by the file's size beyond. A file that is not media prints ffprobe's reason and no
-//       "bitrate:".
+//       by the file's size beyond. A file that is not media prints the reason libavformat gives and
+//       no "bitrate:". The source is read in this process (libavformat and libavcodec, the
+//       libraries Debian's ffmpeg is built on); no other program is started.
 //   register.dat -y -i INPUT [-r 25 -b N] [-ab N] -ac C [-aspect R] [-t HH:MM:SS] [-s WxH] [-ar N]
 //                [profile arguments...] OUTPUT
 //       Converts INPUT into OUTPUT (always the last argument). Everything between INPUT and
@@ -55,8 +56,8 @@
 // (PR_SET_PDEATHSIG SIGTERM): start it from a thread that lives as long as the job, since
 // the kernel sends that signal when the starting thread ends.
 //
-// Environment: VC_FFMPEG and VC_FFPROBE name other ffmpeg/ffprobe executables (default:
-// found on PATH; ffprobe beside a chosen ffmpeg is preferred).
+// Environment: VC_FFMPEG names another ffmpeg executable for conversions (default: found on
+// PATH).
 #include "tools/register/CommandLine.h"
 #include "tools/register/Jobs.h"
 #include "tools/register/Process.h"
