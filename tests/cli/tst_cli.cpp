@@ -1,9 +1,9 @@
 // videoconverter-cli run as users run it, on the real register.dat and ffmpeg: a table of command
 // lines with their exit codes and messages, conversions of files and folders (several jobs at
 // once, numbered names, JSON events), the authored DVD folder, Ctrl+C during the second job of
-// three and SIGTERM with two jobs running (no process left, no partial file), and --dry-run's
-// lines run through sh (and GNU parallel) giving the same files as a run, hostile names
-// included.
+// three and during a probe beside the first job, SIGTERM with two jobs running (no process
+// left, no partial file), and --dry-run's lines run through sh (and GNU parallel) giving the
+// same files as a run, hostile names included.
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Fixtures.h"
@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 #include <csignal>
 
@@ -148,7 +149,7 @@ private slots:
             << "not added: " + path("none.avi") << QByteArray("finished [1/1]");
         // The probe needs no ffmpeg program; the conversion does.
         QTest::newRow("ffmpeg missing") << QStringList{"-o", path("out-noff"), a} << QStringList{"VC_FFMPEG=/nonexistent/ffmpeg"}
-                                        << 1 << "failed: " + a << QByteArray();
+                                        << 1 << "ffmpeg was not found" << QByteArray();
     }
 
     void commandLines()
@@ -282,6 +283,64 @@ private slots:
         QVERIFY2(seen.contains("stopped [2/3]") && !seen.contains("[3/3]"), seen.constData());
         QVERIFY(processesMentioning(out).isEmpty());
         QCOMPARE(filesIn(out), QStringList{"a.wmv"});
+    }
+
+    // The batch does not wait for every probe: job 1 runs while the next source is probed (a
+    // stand-in transcoder whose probe of that source never ends). Ctrl+C then ends the job and
+    // the probe at once: exit 130, no process of the run left.
+    void ctrlCDuringABackgroundProbe()
+    {
+        standin::Program standIn;
+        const QString cli = standIn.programDir() + QStringLiteral("videoconverter-cli");
+        QVERIFY(QFile::copy(Cli, cli));
+        QVERIFY(QFile::setPermissions(cli, QFile::permissions(Cli)));
+        QVERIFY(QFile::copy(ProgramDir + QStringLiteral("profiles.pop"), standIn.programDir() + QStringLiteral("profiles.pop")));
+        standIn.probeScript(QStringLiteral("first.avi"), standin::report(QStringLiteral("00:00:10"), 1000, QStringLiteral("640x480"), 800, 128));
+        standIn.probeScript(QStringLiteral("second.avi"), QStringLiteral("child\nstall\n"));
+        standIn.jobScript(QStringLiteral("default"), QStringLiteral("child\nprogress 0 1 100\nstall\n"));
+        const QString first = standIn.source(QStringLiteral("first.avi"));
+        const QString second = standIn.source(QStringLiteral("second.avi"));
+        const QString out = standIn.root() + QStringLiteral("out");
+
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(cli, {QStringLiteral("-p"), QStringLiteral("7"), QStringLiteral("-o"), out, first, second});
+        QByteArray seen;
+        QVERIFY2(waitForOutput(p, seen, {"started [1/2]"}), seen.constData());
+        // The probe of the second source runs beside the first job.
+        QElapsedTimer t;
+        t.start();
+        auto probing = [&] {
+            for (const standin::Call& c : standIn.calls())
+                if (c.args.contains(second) && standin::alive(c.pid))
+                    return true;
+            return false;
+        };
+        while (!probing() && t.elapsed() < 20000)
+            QThread::msleep(50);
+        QVERIFY(probing());
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(15000));
+        seen += p.readAllStandardOutput();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        QVERIFY2(!seen.contains("[2/2]"), seen.constData());
+        QList<int> left;
+        for (int waited = 0; waited < 5000; waited += 50) {
+            left.clear();
+            for (const standin::Call& c : standIn.calls())
+                if (standin::alive(c.pid))
+                    left << int(c.pid);
+            for (const qint64 child : standIn.children())
+                if (standin::alive(child))
+                    left << int(child);
+            for (const QString& pid : processesMentioning(standIn.root()))
+                left << pid.toInt();
+            if (left.isEmpty())
+                break;
+            QThread::msleep(50);
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(QString::number(left.size())));
     }
 
     // SIGTERM with two jobs running stops both.

@@ -356,3 +356,8 @@ MediaProbe probeMedia(const std::string& path, bool (*stop)())
 }
 
 } // namespace reg
+
+extern "C" __attribute__((visibility("default"))) void vc_probe_media(const char* path, bool (*stop)(), reg::MediaProbe* result)
+{
+    *result = reg::probeMedia(path, stop);
+}

@@ -30,3 +30,12 @@ bool samplesUpFront(const std::string& path);
 MediaProbe probeMedia(const std::string& path, bool (*stop)() = nullptr);
 
 } // namespace reg
+
+// The same, as the probe module (ModuleFile beside register.dat) exports it: register.dat loads
+// the libraries only to describe a source, so a conversion starts without them.
+extern "C" void vc_probe_media(const char* path, bool (*stop)(), reg::MediaProbe* result);
+
+namespace reg {
+constexpr const char* ModuleFile = "mediaprobe.so";
+constexpr const char* ModuleEntry = "vc_probe_media";
+} // namespace reg
