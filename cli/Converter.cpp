@@ -139,9 +139,13 @@ int Converter::run()
             return Ok;
         }
     } else {
-        addInputs();
-        if (signal_)
-            return status();
+        unprobed_ = inputFiles();
+        // A dry run prints every job at once; a batch starts as soon as one source is probed.
+        while (!unprobed_.isEmpty() && (o_.dryRun || rows_.rows.empty())) {
+            addFile(unprobed_.takeFirst());
+            if (signal_)
+                return status();
+        }
     }
     if (rows_.rows.empty()) {
         report_.warn(QStringLiteral("nothing to convert"));
@@ -170,37 +174,63 @@ void Converter::addFile(const QString& path)
     rows_.rows.push_back({*probed.record, sources::CaptionOf(path), path, std::nullopt});
 }
 
-void Converter::addInputs()
+QStringList Converter::inputFiles()
 {
     // The general edition's first start: the single-format direction, no edition filter.
     constexpr bool singleFormatMode = true;
+    QStringList files;
     for (const QString& input : std::as_const(o_.inputs)) {
         const QString path = sources::ArgumentPath(input);
         if (QFileInfo(path).isDir()) {
-            const std::optional<QStringList> files = sources::FolderEntries(path, singleFormatMode, QString());
-            if (!files) {
+            const std::optional<QStringList> walked = sources::FolderEntries(path, singleFormatMode, QString());
+            if (!walked) {
                 ++notAdded_;
                 report_.notAdded(path, sources::FolderUnreadable);
                 continue;
             }
-            if (files->isEmpty())
+            if (walked->isEmpty())
                 report_.warn(QStringLiteral("%1 holds no video that \"Add Folder\" takes").arg(filenames::forDisplay(path)));
-            for (const QString& f : *files) {
-                addFile(f);
-                if (signal_)
-                    return;
-            }
+            files += *walked;
+        } else if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            ++notAdded_;
+            report_.notAdded(path, QStringLiteral("no such file or folder"));
         } else {
-            if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-                ++notAdded_;
-                report_.notAdded(path, QStringLiteral("no such file or folder"));
-                continue;
-            }
-            addFile(path);
+            files << path;
         }
-        if (signal_)
-            return;
     }
+    return files;
+}
+
+void Converter::probeNext()
+{
+    if (signal_ || unprobed_.isEmpty())
+        return;
+    const QString path = unprobed_.takeFirst();
+    probe_.start(encoder_, path, programDir_, [this, path](const convert::SourceProbe::Result& r) { probed(path, r); });
+}
+
+void Converter::probed(const QString& path, const convert::SourceProbe::Result& result)
+{
+    if (signal_ || !batch_)
+        return;
+    if (result.record) {
+        rows_.rows.push_back({*result.record, sources::CaptionOf(path), path, std::nullopt});
+        const qint64 length = sources::ParseDurationText(result.record->DurationText);
+        lengths_.push_back(length);
+        done_.push_back(0);
+        estimate_.add(length);
+    } else {
+        ++notAdded_;
+        report_.notAdded(path, result.reason);
+    }
+    rows_.probed = unprobed_.isEmpty();
+    probeNext();
+    batch_->rowsAdded();
+}
+
+int Converter::expectedJobs() const
+{
+    return rows_.rowCount() + int(unprobed_.size()) + (probe_.isRunning() ? 1 : 0);
 }
 
 int Converter::listDvd()
@@ -305,30 +335,29 @@ int Converter::convert()
 {
     batch_ = std::make_unique<convert::Batch>();
     batch_->setMaxJobs(o_.jobs);
-    const int total = rows_.rowCount();
-    std::vector<qint64> lengths;
+    lengths_.clear();
     for (const Rows::Row& r : rows_.rows)
-        lengths.push_back(sources::ParseDurationText(r.source.DurationText));
-    done_.assign(size_t(total), 0);
-    estimate_.start(lengths, clock_.elapsed());
+        lengths_.push_back(sources::ParseDurationText(r.source.DurationText));
+    done_.assign(rows_.rows.size(), 0);
+    estimate_.start(lengths_, clock_.elapsed());
 
-    connect(batch_.get(), &convert::Batch::jobStarted, this, [this, total](int row, const intputrec& job) {
-        report_.started(row + 1, total, rows_.rows[size_t(row)].input, job.OutputPath);
+    connect(batch_.get(), &convert::Batch::jobStarted, this, [this](int row, const intputrec& job) {
+        report_.started(row + 1, expectedJobs(), rows_.rows[size_t(row)].input, job.OutputPath);
         showBatch();
     });
-    connect(batch_.get(), &convert::Batch::jobTimed, this, [this, lengths](int row, qint64 seconds) {
+    connect(batch_.get(), &convert::Batch::jobTimed, this, [this](int row, qint64 seconds) {
         done_[size_t(row)] = double(seconds);
         estimate_.progress(row, double(seconds), clock_.elapsed());
-        const qint64 length = lengths[size_t(row)];
+        const qint64 length = lengths_[size_t(row)];
         report_.progressed(row + 1, length > 0 ? std::optional(std::min(100.0, 100.0 * double(seconds) / double(length))) : std::nullopt,
                            seconds);
         showBatch();
     });
     connect(batch_.get(), &convert::Batch::jobEnded, this,
-            [this, lengths](int row, convert::Outcome outcome, const QString& reason) {
+            [this](int row, convert::Outcome outcome, const QString& reason) {
                 estimate_.ended(row, clock_.elapsed(), outcome == convert::Outcome::Finished);
                 if (outcome == convert::Outcome::Finished)
-                    done_[size_t(row)] = double(lengths[size_t(row)]);
+                    done_[size_t(row)] = double(lengths_[size_t(row)]);
                 const Report::End end = outcome == convert::Outcome::Finished ? Report::End::Finished
                                         : outcome == convert::Outcome::Failed ? Report::End::Failed
                                                                               : Report::End::Stopped;
@@ -346,9 +375,13 @@ int Converter::convert()
         report_.flush();
     });
     tick.start();
+    // The next sources are probed one at a time beside the running jobs.
+    rows_.probed = unprobed_.isEmpty();
     batch_->start(rows_, [this](QString*) { return std::optional(settings_); });
+    probeNext();
     if (batch_->isRunning())
         QCoreApplication::exec();
+    probe_.kill();
     tick.stop();
     batch_->waitForStopped();
     const int code = status();
@@ -373,13 +406,14 @@ void Converter::showBatch()
     }
     const convert::Tally& t = batch_->tally();
     const int ended = t.finished + t.failed + t.stopped;
-    // Rows of unknown length count by number: each as a whole once it has ended.
-    const double total = double(rows_.rows.size());
+    // Rows of unknown length, and sources still to probe, count by number: each as a whole once
+    // it has ended.
+    const double total = double(expectedJobs());
     const double percent = known == int(total) && length > 0 ? 100.0 * done / length : 100.0 * ended / total;
     const qint64 now = clock_.elapsed();
     const std::optional<qint64> left = estimate_.remainingSec(now);
     const int current = std::min(estimate_.total(), estimate_.endedCount() + 1);
-    report_.batch(std::min(100.0, percent), convert::RemainingText(left, current, estimate_.total()), left);
+    report_.batch(std::min(100.0, percent), convert::RemainingText(left, current, expectedJobs()), left);
 }
 
 void Converter::onSignal()

@@ -2,6 +2,9 @@
 // would choose them, the inputs probed (files, folders as "Add Folder" walks them, or a DVD
 // listed as the DVD edition lists it), then the jobs run by the engine the window uses
 // (convert::Batch, up to --jobs at once) or, with --dry-run, printed as shell command lines.
+// A batch does not wait for its sources to be probed: job 1 starts once its own source is, and
+// the next sources are probed one at a time beside the running jobs, each joining the end of
+// the batch in the order given.
 // SIGINT and SIGTERM stop everything at once: every running job ends, its transcoder and
 // ffmpeg with it, and no partial output stays.
 #pragma once
@@ -43,6 +46,8 @@ public:
     bool wanted(int) const override { return true; }
     std::optional<intputrec> jobFor(int row, const convert::JobSettings& settings, QString* whyNot) override;
     bool preRolls() const override { return !rows.empty() && rows.front().dvd.has_value(); }
+    bool complete() const override { return probed; }
+    bool probed = true;  // false while sources are still being probed for rows at the end
 };
 
 class Converter : public QObject {
@@ -61,7 +66,10 @@ private:
     int usage(const QString& error);
     bool chooseProfile(QString* error);
     void addFile(const QString& path);
-    void addInputs();
+    QStringList inputFiles();
+    void probeNext();
+    void probed(const QString& path, const convert::SourceProbe::Result& result);
+    int expectedJobs() const;
     int listDvd();
     bool pickDvdRows(QString* error);
     int dryRun();
@@ -77,6 +85,7 @@ private:
     optionlists::ProfileChoices choices_;
     convert::JobSettings settings_;
     Rows rows_;
+    QStringList unprobed_;  // sources still to probe, in order, while the batch runs
     dvd::DvdList dvdList_;
     int notAdded_ = 0;
     int signal_ = 0;  // the signal that stopped us, 0 while none came
@@ -85,6 +94,7 @@ private:
     std::unique_ptr<convert::Batch> batch_;
     convert::BatchEstimate estimate_;
     QElapsedTimer clock_;
+    std::vector<qint64> lengths_;  // seconds per row, 0 when unknown
     std::vector<double> done_;     // converted seconds per row
     QSocketNotifier* signals_ = nullptr;
 };

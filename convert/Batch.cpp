@@ -99,8 +99,18 @@ void Batch::next()
             break;
         startJob(nextRow_++);
     }
-    if (running_ && batchId_ == batch && jobs_.empty() && nextRow_ >= rows_->rowCount())
+    if (running_ && batchId_ == batch && jobs_.empty() && nextRow_ >= rows_->rowCount() && rows_->complete())
         endBatch(false);
+}
+
+void Batch::rowsAdded()
+{
+    if (!running_)
+        return;
+    if (paused_)
+        nextWaits_ = true;
+    else
+        next();
 }
 
 void Batch::startJob(int row)

@@ -81,6 +81,9 @@ public:
     // outlive it). False, and nothing happens, while a batch runs. A batch whose rows are all
     // passed over ends before this returns.
     bool start(JobSource& rows, SettingsSource settings);
+    // The source has more rows at its end, or has become complete: free slots take the new rows
+    // now (after resume() when paused), and a batch with nothing left to run ends.
+    void rowsAdded();
     // Ends the batch at once: every running job ends as stopped, then the batch. Nothing when no
     // batch runs.
     void stop();

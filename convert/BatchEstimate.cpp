@@ -19,10 +19,20 @@ void BatchEstimate::start(std::vector<qint64> lengthsSec, qint64 nowMs)
         }
     }
     knownAverageSec_ = knownCount ? known / knownCount : 0;
+    knownCount_ = knownCount;
     endedCount_ = 0;
     startMs_ = nowMs;
     pausedMs_ = 0;
     pausedSince_ = -1;
+}
+
+void BatchEstimate::add(qint64 lengthSec)
+{
+    jobs_.push_back(Row{double(std::max<qint64>(lengthSec, 0)), 0, false});
+    if (lengthSec > 0) {
+        knownAverageSec_ = (knownAverageSec_ * knownCount_ + double(lengthSec)) / (knownCount_ + 1);
+        ++knownCount_;
+    }
 }
 
 void BatchEstimate::progress(int job, double doneSec, qint64)

@@ -19,6 +19,8 @@ public:
 
     // A batch starts with the lengths (seconds, 0 = unknown) of the rows it will convert, in order.
     void start(std::vector<qint64> lengthsSec, qint64 nowMs);
+    // A row added at the end of a running batch (its source was probed meanwhile).
+    void add(qint64 lengthSec);
     // Job `job` (an index into the lengths) has converted `doneSec` of its source.
     void progress(int job, double doneSec, qint64 nowMs);
     // The job ended; `converted` (it finished) counts its whole length as done, otherwise what it
@@ -44,6 +46,7 @@ private:
 
     std::vector<Row> jobs_;
     double knownAverageSec_ = 0;
+    int knownCount_ = 0;
     int endedCount_ = 0;
     qint64 startMs_ = 0;
     qint64 pausedMs_ = 0;

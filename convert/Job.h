@@ -56,6 +56,9 @@ public:
     // True when the jobs are slow to report their first time (DVD sectors are read and probed
     // first): the bar then creeps ahead until the first progress line.
     virtual bool preRolls() const { return false; }
+    // False while rows may still be added at the end (their sources are being probed): the batch
+    // then waits for them, or for this to turn true (Batch::rowsAdded() tells it), before it ends.
+    virtual bool complete() const { return true; }
 };
 
 // The job of one file row: the source must still exist; its output is named after the source.
