@@ -146,11 +146,11 @@ int Converter::run()
                 const dvd::TIFOSelint& set = dvdList_.TitleSets[dvd::TitleSetOfRow(dvdList_, r)];
                 // The descriptions come from the disc's tables: nothing of them reaches the
                 // terminal raw.
-                print(Printable(QStringLiteral("%1\t%2\t%3\t%4\taudio: %5\tsubtitles: %6")
-                                    .arg(r + 1).arg(row.caption, row.frameSize, dvd::SecondsToHms(row.seconds),
-                                                    set.AudioDescs.join(QStringLiteral(", ")),
-                                                    set.SubPicDescs.join(QStringLiteral(", "))))
-                          .toUtf8() + '\n');
+                print(QStringLiteral("%1\t%2\t%3\t%4\taudio: %5\tsubtitles: %6\n")
+                          .arg(r + 1).arg(Printable(row.caption), Printable(row.frameSize), dvd::SecondsToHms(row.seconds),
+                                          Printable(set.AudioDescs.join(QStringLiteral(", "))),
+                                          Printable(set.SubPicDescs.join(QStringLiteral(", "))))
+                          .toUtf8());
             }
             return Ok;
         }
