@@ -1,7 +1,7 @@
 // What the side-by-side benchmarks share: a clock, medians and pairwise ratios, starting a
 // process with exactly the descriptors it is given, and recording the commands a program runs
-// (a wrapper script named in VC_FFMPEG or VC_FFPROBE logs its arguments, then runs the real
-// tool), so that they can be replayed directly.
+// (a wrapper script named in VC_FFMPEG logs its arguments, then runs the real tool), so that
+// they can be replayed directly, and the machine's load.
 #pragma once
 
 #include <QByteArray>

@@ -192,21 +192,20 @@ private slots:
         QFile file(path(QStringLiteral("first/file")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        // A probe would leave a mark.
-        const QString probe = path(QStringLiteral("first/probe.sh"));
-        QFile script(probe);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/probed\"\nexit 1\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A stand-in transcoder records every probe it is asked for.
+        standin::Program standIn;
+        const QString cli = standIn.programDir() + QStringLiteral("videoconverter-cli");
+        QVERIFY(QFile::copy(Cli, cli));
+        QVERIFY(QFile::setPermissions(cli, QFile::permissions(Cli)));
+        QVERIFY(QFile::copy(ProgramDir + QStringLiteral("profiles.pop"), standIn.programDir() + QStringLiteral("profiles.pop")));
         for (const QStringList& mode : {QStringList{}, QStringList{QStringLiteral("--dry-run")}}) {
             const Ran r = run(mode + QStringList{QStringLiteral("-o"), path(folder), path(QStringLiteral("a.avi")), path(QStringLiteral("b.mp4"))},
-                              dir.path(), {QStringLiteral("VC_FFPROBE=") + probe});
+                              dir.path(), {}, cli);
             QCOMPARE(r.code, 1);
             QCOMPARE(r.err, QStringLiteral("videoconverter-cli: Cannot create the output folder %1: %2\n").arg(path(folder), cause));
-            QVERIFY(!QFileInfo::exists(path(QStringLiteral("first/probed"))));
+            QVERIFY(standIn.calls().isEmpty());
         }
-        QCOMPARE(filesIn(path(QStringLiteral("first"))), (QStringList{"file", "probe.sh"}));
+        QCOMPARE(filesIn(path(QStringLiteral("first"))), (QStringList{"file"}));
     }
 
     void missingTranscoder()
