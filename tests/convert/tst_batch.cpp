@@ -416,8 +416,8 @@ private slots:
         QVERIFY(holds[2].startsWith(QLatin1String("1 only 10.0 MiB free")));
         QVERIFY(batch.isPaused() && batch.isHeldForSpace());
         const qint64 pid = program->calls().at(1).pid;
-        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         QTRY_COMPARE(standin::processState(program->children().at(0)), QByteArray("T"));
+        QVERIFY(standin::processState(pid) != QByteArray("T"));  // held, never stopped itself
         const qsizetype seen = rec.positions[1].size();
         QTest::qWait(300);
         QVERIFY(rec.positions[1].size() <= seen + 1);
@@ -465,8 +465,8 @@ private slots:
         const qint64 pid = program->calls().at(0).pid;
         const qint64 child = program->children().at(0);
         batch.pause();
-        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         QTRY_COMPARE(standin::processState(child), QByteArray("T"));
+        QVERIFY(standin::processState(pid) != QByteArray("T"));
         const qsizetype seen = rec.positions[1].size();
         QTest::qWait(400);
         QVERIFY(rec.positions[1].size() <= seen + 1);  // at most a line written before the pause
@@ -543,8 +543,10 @@ private slots:
             pids << c.pid;
         QCOMPARE(pids.size(), 6);
         batch.pause();
-        for (const qint64 pid : pids)
+        for (const qint64 pid : pids.mid(0, 3))
             QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        for (const qint64 pid : pids.mid(3))
+            QVERIFY(standin::processState(pid) != QByteArray("T"));
         batch.resume();
         for (const qint64 pid : pids)
             QTRY_VERIFY(standin::processState(pid) != QByteArray("T"));

@@ -274,6 +274,7 @@ int runConversion(const CommandLine& cl)
         say(error);
         return ExitNoFfmpeg;
     }
+    holdWith(child);  // a hold from now on stops ffmpeg where it is; one already on stops it now
     if (child.in >= 0)
         fcntl(child.in, F_SETFL, fcntl(child.in, F_GETFL) | O_NONBLOCK);
 
@@ -287,7 +288,7 @@ int runConversion(const CommandLine& cl)
     int failure = 0;  // our own reason to stop ffmpeg early
     char buf[16384];
     auto stopNow = [&](int code) {
-        killChild(child);
+        endChild(child);
         temp.discard();
         return code;
     };

@@ -80,7 +80,7 @@ RunResult runFfprobe(const std::string& program, const std::vector<std::string>&
         if (poll(fds, 3, -1) < 0 && errno != EINTR)
             break;
         if (stopSignal()) {
-            killChild(child);
+            endChild(child);
             _exit(ExitStopped);
         }
         for (int i = 0; i < 2; ++i) {
@@ -101,7 +101,7 @@ RunResult runFfprobe(const std::string& program, const std::vector<std::string>&
             break;
         }
         if (stopSignal()) {
-            killChild(child);
+            endChild(child);
             _exit(ExitStopped);
         }
     }
