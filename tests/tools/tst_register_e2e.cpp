@@ -381,10 +381,17 @@ private slots:
         QVERIFY(r.normalExit);
         QCOMPARE(r.code, 105);  // the output folder cannot be written
         // The last line, which the program shows for the failed row, names the output and why.
+        // With it the space the failed write met, measured before the partial output went: on
+        // this file system next to nothing, where 256 KiB are free once it has gone.
         const QList<QByteArray> lines = r.err.trimmed().split('\n');
-        QCOMPARE(QString::fromUtf8(lines.last()),
-                 QStringLiteral("register.dat: cannot write \"%1\": no space left on the device holding the output folder "
-                                "\"%2\"; the partial output was removed").arg(out, folder));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^register.dat: cannot write \"%1\": no space left on the device holding the "
+                                              "output folder \"%2\" \\((\\d+) bytes free when the write failed\\); the "
+                                              "partial output was removed$")
+                                   .arg(QRegularExpression::escape(out), QRegularExpression::escape(folder)))
+                .match(QString::fromUtf8(lines.last()));
+        QVERIFY2(m.hasMatch(), lines.last().constData());
+        QVERIFY2(m.captured(1).toLongLong() < 64 * 1024, lines.last().constData());
         QVERIFY2(!r.err.contains("/proc/self/fd"), r.err.right(800).constData());
         QCOMPARE(allEntries(folder), QStringList());
     }
