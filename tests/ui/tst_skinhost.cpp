@@ -549,11 +549,11 @@ void TestSkinHost::picturesThatCannotBeUsed_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("says");
-    QTest::addColumn<QString>("look");  // "normal": the button shows b.png; "plain": a push button
-    QTest::newRow("hover missing") << "b_hover.png" << "remove" << "cannot read the picture \"b_hover.png\"; button \"go\" shows its normal picture instead" << "normal";
-    QTest::newRow("disabled a FIFO") << "b_disabled.png" << "fifo" << "the picture \"b_disabled.png\" is not a regular file; button \"go\" shows its normal picture instead" << "normal";
-    QTest::newRow("pressed cut in half") << "b_pressed.png" << "half" << "cannot decode the picture \"b_pressed.png\"; button \"go\" shows its normal picture instead" << "normal";
-    QTest::newRow("hover altered inside") << "b_hover.png" << "alter" << "cannot decode the picture \"b_hover.png\"; button \"go\" shows its normal picture instead" << "normal";
+    QTest::addColumn<QString>("look");  // "plain": a push button; else the state showing b.png in its place
+    QTest::newRow("hover missing") << "b_hover.png" << "remove" << "cannot read the picture \"b_hover.png\"; button \"go\" shows its normal picture instead" << "hover";
+    QTest::newRow("disabled a FIFO") << "b_disabled.png" << "fifo" << "the picture \"b_disabled.png\" is not a regular file; button \"go\" shows its normal picture instead" << "disabled";
+    QTest::newRow("pressed cut in half") << "b_pressed.png" << "half" << "cannot decode the picture \"b_pressed.png\"; button \"go\" shows its normal picture instead" << "pressed";
+    QTest::newRow("hover altered inside") << "b_hover.png" << "alter" << "cannot decode the picture \"b_hover.png\"; button \"go\" shows its normal picture instead" << "hover";
     QTest::newRow("normal cut in half") << "b.png" << "half" << "cannot decode the picture \"b.png\"; button \"go\" takes the built-in look" << "plain";
     QTest::newRow("normal a FIFO") << "b.png" << "fifo" << "the picture \"b.png\" is not a regular file; button \"go\" takes the built-in look" << "plain";
     QTest::newRow("track cut in half") << "track.png" << "half" << "cannot decode the picture \"track.png\"; slider \"play_bar\" is drawn plainly" << "normal";
@@ -584,9 +584,11 @@ void TestSkinHost::picturesThatCannotBeUsed()
     } else if (damage == "half") {
         QVERIFY(QFile::resize(path, bytes.size() / 2));
     } else {
-        // The header stays, the compressed pixels after it change.
-        QVERIFY(bytes.size() > 80);
-        for (int i = 41; i < bytes.size() - 12 && i < 101; ++i)
+        // The header stays, the compressed pixels change.
+        const int idat = int(bytes.indexOf("IDAT"));
+        QVERIFY(idat > 0);
+        const int length = uchar(bytes[idat - 2]) << 8 | uchar(bytes[idat - 1]);
+        for (int i = idat + 4; i < idat + 4 + length; ++i)
             bytes[i] = char(bytes[i] ^ 0x5a);
         write(path, bytes);
     }
@@ -612,18 +614,29 @@ void TestSkinHost::picturesThatCannotBeUsed()
         const QRect x = h.host->objectRect("x");
         QVERIFY(face.pixelColor(x.topLeft() + QPoint(1, 1)) != QColor(Qt::darkBlue));
     } else {
+        // In every state the button shows a picture, never a hole in the face; the state whose
+        // picture was spoiled shows the normal one (b.png, grey).
         QVERIFY(!button);
-        QCOMPARE(face.pixelColor(go.topLeft() + QPoint(1, 1)), QColor(Qt::gray));  // b.png
-        // Hovered, pressed and disabled it shows a picture, never a hole in the face.
+        h.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        const auto shown = [&] { return h.window.grab().toImage().pixelColor(go.center()); };
+        QMap<QString, QColor> states;
+        h.host->keyOf("go")->setFocus();  // the hover look
+        states["hover"] = shown();
+        h.host->keyOf("go")->clearFocus();
+        states["normal"] = shown();
         h.host->setObjectEnabled("go", false);
-        const QImage disabled = h.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY(disabled.pixelColor(go.topLeft() + QPoint(1, 1)) != QColor(Qt::darkBlue));
+        states["disabled"] = shown();
         h.host->setObjectEnabled("go", true);
         QTest::mouseMove(h.host, go.center());
         QTest::mousePress(h.host, Qt::LeftButton, {}, go.center());
-        const QImage pressed = h.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        states["pressed"] = shown();
         QTest::mouseRelease(h.host, Qt::LeftButton, {}, go.center());
-        QVERIFY(pressed.pixelColor(go.topLeft() + QPoint(1, 1)) != QColor(Qt::darkBlue));
+        QCOMPARE(states["normal"], QColor(Qt::gray));
+        for (auto it = states.begin(); it != states.end(); ++it)
+            QVERIFY2(it.value() != QColor(Qt::darkBlue) && it.value().alpha() == 255, qPrintable(it.key()));
+        if (states.contains(look))
+            QCOMPARE(states[look], QColor(Qt::gray));
     }
     // The slider shows a track and a thumb; the face is never left empty.
     const QRect bar = h.host->objectRect("play_bar");
