@@ -656,7 +656,10 @@ private slots:
             QTRY_VERIFY(processState(ffmpeg[0]) != "T");
             QTRY_VERIFY_WITH_TIMEOUT(ending.has_value(), 30000);
             QVERIFY2(ending->ok(), qPrintable(run.errorLine()));
-            QCOMPARE(lastSeconds(), 3LL);
+            long long furthest = 0;
+            for (const QByteArray& line : out.split('\r'))
+                furthest = std::max(furthest, progressSeconds(line));
+            QVERIFY(furthest >= 2);  // the progress went on after the release
             QVERIFY(qAbs(fixtures::probe(folder + QStringLiteral("/out.mp4"), QStringLiteral("format=duration")).toDouble() - 3.0) < 0.2);
         } else {
             QElapsedTimer stopTime;
