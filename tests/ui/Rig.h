@@ -77,7 +77,7 @@ struct Rig {
     AppState state;
     ScriptedPrompt prompt;
     std::unique_ptr<MainContext> ctx;
-    FakePorts fakes{state};
+    FakePorts fakes;
     std::unique_ptr<Commands> commands;
     bool loaded = false;
 };
