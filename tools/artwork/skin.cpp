@@ -1,13 +1,13 @@
 // Draws the skin: "skn.skn" and, under skin/, the face of each of the four layouts (file or DVD
 // edition, default or vemra brand) with every button's pictures per state, the play bar, the
 // about box picture and the drop-down arrows of the style sheet. What stands where, and what
-// each object is, comes from the layout tables of face/Layouts (built around the controls'
+// each object is, comes from the layout tables of face/LayoutTables (built around the controls'
 // places, so the controls sit in the wells drawn for them); this file gives it fonts, colours
 // and pictures, and measures every label against its place: a text that would not fit fails
 // the build.
 #include "tools/artwork/Artwork.h"
 #include "face/Hints.h"
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "face/Theme.h"
 
 #include "profiles/Catalogue.h"

@@ -57,7 +57,7 @@ struct ObjectDef {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
-struct LayoutDef {
+struct SkinLayout {
     QString name;
     Picture background;
     QList<ObjectDef> objects;  // in drawing order: later objects lie on top
@@ -66,7 +66,7 @@ struct LayoutDef {
 struct FormDef {
     QString name;
     QSize size;
-    QList<LayoutDef> layouts;  // the first one is the fallback
+    QList<SkinLayout> layouts;  // the first one is the fallback
 };
 
 struct SkinFault {

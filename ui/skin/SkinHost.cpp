@@ -1,6 +1,6 @@
 #include "ui/skin/SkinHost.h"
 
-#include "face/Reading.h"
+#include "face/Accessibility.h"
 #include "face/Theme.h"
 #include "ui/base/Elide.h"
 #include "ui/base/Pictures.h"
@@ -214,7 +214,7 @@ void SkinHost::usePlainFace()
     form_ = {};
     form_.name = QStringLiteral("plain");
     form_.size = size();
-    skin::LayoutDef plain;
+    skin::SkinLayout plain;
     plain.name = QStringLiteral("plain");
     // Its background is painted, not a picture (see paintEvent).
     ObjectDef title;
@@ -275,7 +275,7 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
     layoutIndex_ = 0;
     pixels_.clear();
     handles_.clear();
-    for (const skin::LayoutDef& l : form_.layouts)
+    for (const skin::SkinLayout& l : form_.layouts)
         for (const ObjectDef& o : l.objects)
             if (!handles_.count(o.name)) {
                 auto h = std::make_unique<Handle>(*this, o.name);
@@ -291,7 +291,7 @@ void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& com
 {
     usePlainFace();
     builtIn_ = true;
-    skin::LayoutDef& plain = form_.layouts.first();
+    skin::SkinLayout& plain = form_.layouts.first();
     plain.name = design.name;
     const int band = design.bandHeight;
     {
@@ -555,7 +555,7 @@ QString SkinHost::layoutName() const
     return layout().name;
 }
 
-const skin::LayoutDef& SkinHost::layout() const
+const skin::SkinLayout& SkinHost::layout() const
 {
     return form_.layouts.at(layoutIndex_);
 }

@@ -5,7 +5,7 @@
 // draws the focus ring and that assistive technology reads (name, hint, state).
 #pragma once
 
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "ui/skin/SkinFile.h"
 #include "ui/base/SkinObject.h"
 
@@ -98,7 +98,7 @@ private:
     // drawn from those tables.
     face::Object designOf(const skin::ObjectDef& o) const;
 
-    const skin::LayoutDef& layout() const;
+    const skin::SkinLayout& layout() const;
     int objectAt(QPoint p) const;  // index in the active layout, or -1
     const skin::ObjectDef* objectDef(const QString& name) const;
     Handle* handle(const QString& name) const;
