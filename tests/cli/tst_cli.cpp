@@ -5,7 +5,7 @@
 // lines run through sh (and GNU parallel) giving the same files as a run, hostile names
 // included.
 #include "tests/convert/StandInProgram.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 #include "tests/support/Fixtures.h"
 
 #include <QJsonArray>
@@ -365,5 +365,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestCli)
+VC_CORE_TEST_MAIN(TestCli)
 #include "tst_cli.moc"
