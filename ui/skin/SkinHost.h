@@ -91,6 +91,8 @@ private:
 
     // What a press of the object's key does: the click a mouse would give.
     void pressKey(const QString& name);
+    // A click on an object, by mouse or key: the frame's own action, or `clicked`.
+    void activate(skin::WindowAction action, const QString& name);
     // The play bar moved from the keyboard: reported as a press, a move and a release.
     void slideKey(const QString& name, int position);
     void makeKeys();
