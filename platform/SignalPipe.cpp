@@ -24,7 +24,7 @@ void onSignal(int sig)
 
 } // namespace
 
-bool catchSignals(std::initializer_list<int> signals)
+bool catchSignals(std::initializer_list<int> which)
 {
     if (pipeEnds[0] < 0 && ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipeEnds[0] = pipeEnds[1] = -1;
@@ -35,7 +35,7 @@ bool catchSignals(std::initializer_list<int> signals)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     bool ok = true;
-    for (int sig : signals)
+    for (int sig : which)
         ok = ::sigaction(sig, &action, nullptr) == 0 && ok;
     return ok;
 }

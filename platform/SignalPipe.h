@@ -11,9 +11,9 @@ class QSocketNotifier;
 
 namespace signalpipe {
 
-// Installs the handler for the signals (system calls they interrupt restart); false when the
+// Installs the handler for those signals (system calls they interrupt restart); false when the
 // pipe or a handler could not be made. Call once, before any Notifier.
-bool catchSignals(std::initializer_list<int> signals);
+bool catchSignals(std::initializer_list<int> which);
 
 // Reports each caught signal, in order; reports nothing when catchSignals failed or was not called.
 class Notifier : public QObject {
