@@ -47,8 +47,7 @@ void centreOn(QWidget* dialog, const QWidget* owner)
 // ---- Tfm_dir ----
 
 Tfm_dir::Tfm_dir(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state_(state)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Tfm_dir"));
     setWindowTitle(QStringLiteral("Output Directory"));

@@ -1,7 +1,7 @@
 // The program killed outright (SIGKILL, no chance to clean up) during a conversion or a probe:
 // the transcoder and what it started must end with it.
 #include "tests/convert/StandIn.h"
-#include "tests/support/CoreTestMain.h"
+#include "tests/support/TestMain.h"
 
 #include <QProcess>
 
@@ -41,5 +41,5 @@ private slots:
     }
 };
 
-VC_CORE_TEST_MAIN(TestKilled)
+VC_TEST_MAIN(TestKilled)
 #include "tst_killed.moc"
