@@ -10,6 +10,19 @@
 
 namespace builtinface {
 
+QString buttonText(const face::Object& o, bool toggled)
+{
+    if (!face::PictureOnly(o))
+        return toggled && !o.toggledLabel.isEmpty() ? o.toggledLabel : o.label;
+    static const std::pair<const char*, const char*> marks[] = {
+        {"profiles", "\u25be"}, {"browse", "\u2026"}, {"open", "\u2197"},
+        {"play", "\u25b6"}, {"pause", "\u275a\u275a"}, {"stopplay", "\u25a0"}};
+    for (const auto& [name, mark] : marks)
+        if (o.name == QLatin1String(name))
+            return QString::fromUtf8(mark);
+    return {};
+}
+
 QImage background(const face::Layout& design, QSize size)
 {
     QImage painted(size, QImage::Format_ARGB32_Premultiplied);
@@ -86,16 +99,9 @@ QPushButton* buttonFor(const face::Object& o, QWidget* parent)
     // Exactly the skin's place: the window's sheet would make small buttons taller.
     b->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 2px; }"));
     b->setGeometry(o.rect);
-    b->setText(face::PictureOnly(o) ? QString() : o.label);
-    if (face::PictureOnly(o)) {
-        static const std::pair<const char*, const char*> marks[] = {
-            {"profiles", "\u25be"}, {"browse", "\u2026"}, {"open", "\u2197"},
-            {"play", "\u25b6"}, {"pause", "\u275a\u275a"}, {"stopplay", "\u25a0"}};
-        for (const auto& [name, mark] : marks)
-            if (o.name == QLatin1String(name))
-                b->setText(QString::fromUtf8(mark));
+    b->setText(buttonText(o));
+    if (face::PictureOnly(o))
         b->setToolTip(face::HintOf(o.name));
-    }
     b->setAccessibleName(face::SpokenName(o));
     b->setAccessibleDescription(face::HintOf(o.name));
     b->setFocusPolicy(Qt::StrongFocus);

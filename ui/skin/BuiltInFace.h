@@ -21,6 +21,10 @@ namespace builtinface {
 inline const QColor FaceColour(0x14, 0x22, 0x3d);
 inline const QColor StripColour(0x1f, 0x5f, 0xb0);
 
+// What the built-in look writes on a button: its label (the toggled one while toggled), or a
+// mark for a button that shows a picture only.
+QString buttonText(const face::Object& o, bool toggled = false);
+
 // The window's background: the title band, the layout's frames and the captions of its areas.
 QImage background(const face::Layout& design, QSize size);
 
