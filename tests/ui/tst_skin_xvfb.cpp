@@ -206,7 +206,7 @@ void TestSkinXvfb::spoiledPictures()
     // Where the spoiled buttons are, something is drawn over the face picture.
     const std::optional<skin::FormDef> form = skin::readSkinForm(ProgramDir + "skn.skn", "popvideoconverter", nullptr);
     QVERIFY(form);
-    const skin::LayoutDef& layout = form->layouts.first();
+    const skin::SkinLayout& layout = form->layouts.first();
     QCOMPARE(layout.name, QString("file"));
     const QImage background = QImage(layout.background.file).convertToFormat(QImage::Format_RGB32);
     for (const skin::ObjectDef& o : layout.objects)
