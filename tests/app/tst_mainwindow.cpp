@@ -534,7 +534,7 @@ void TestMainWindow::damagedSkinKeepsTheRest()
     Tfm_main w("Video Converter", program, {}, &prompt);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(prompt.texts(), QStringList{QString("Parts of the skin \"%1skn.skn\" were left out, line %2: unknown object type "
+    QCOMPARE(prompt.texts(), QStringList{QString("Parts of the skin \"%1skn.skn\" cannot be used, line %2: unknown object type "
                                                  "\"buton\" (button, text, slider or area).").arg(program).arg(line)});
     QVERIFY(w.skin().isLoaded());
     QVERIFY(!w.skin().usesBuiltInFace());
