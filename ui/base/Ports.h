@@ -34,6 +34,9 @@ public:
     virtual void RefreshOutputSizes() = 0;
     // Paths handed to the program on its command line: files and folders.
     virtual void AddPaths(const QStringList& paths) = 0;
+    // Gives a file row its cut (unset: none); its Time and Output Size follow. The caller has
+    // checked the cut against the row's length.
+    virtual void SetRowCut(int /*row*/, const cut::Cut& /*cut*/) {}
 };
 
 class ConversionPort {
@@ -63,6 +66,9 @@ public:
     // The DvdReference of a row in its preview form (start field = the row's StartSector);
     // empty when the row has none.
     virtual QString PreviewReference(int row) const = 0;
+    // Gives a DVD row its cut, in the row's own time (unset: none); its Time and Output Size
+    // follow. The caller has checked the cut against the row's length.
+    virtual void SetRowCut(int /*row*/, const cut::Cut& /*cut*/) {}
 };
 
 class PreviewPort {
@@ -74,6 +80,13 @@ public:
     virtual void StopPreview() = 0;
     virtual void PlayBarReleased() = 0;
     virtual void Shutdown() = 0;  // window closing: nothing may keep playing
+};
+
+class CutterPort {
+public:
+    virtual ~CutterPort() = default;
+    // Opens the cut mode for a row (the command's refusals have passed).
+    virtual void OpenCutter(int row) = 0;
 };
 
 class DialogsPort {

@@ -1,5 +1,6 @@
 #include "ui/convert/ConversionController.h"
 
+#include "convert/CommandBuilder.h"
 #include "ui/convert/FailedRows.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
@@ -178,7 +179,11 @@ void ConversionController::StartConversion()
         if (!rows->wanted(row))
             continue;
         jobOfRow_[size_t(row)] = int(lengths.size());
-        lengths.push_back(row < s.SourceInfos.size() ? std::max(0, sources::ParseDurationText(s.SourceInfos[row].DurationText)) : 0);
+        // A cut row counts its cut's length: the estimate runs against what will be converted.
+        lengths.push_back(row < s.SourceInfos.size()
+                              ? std::max(0, command::JobSeconds(s.SourceInfos[row].Cut,
+                                                                sources::ParseDurationText(s.SourceInfos[row].DurationText)))
+                              : 0);
     }
     estimate_.start(std::move(lengths), clock_.elapsed());
     ctx_.form.ProgressBar1->setTextVisible(true);
