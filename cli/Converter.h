@@ -24,7 +24,9 @@
 #include <optional>
 #include <vector>
 
-class QSocketNotifier;
+namespace signalpipe {
+class Notifier;
+}
 
 namespace cli {
 
@@ -74,7 +76,7 @@ private:
     bool pickDvdRows(QString* error);
     int dryRun();
     int convert();
-    void onSignal();
+    void onSignal(int sig);
     void showBatch();
     int status() const;
 
@@ -96,7 +98,7 @@ private:
     QElapsedTimer clock_;
     std::vector<qint64> lengths_;  // seconds per row, 0 when unknown
     std::vector<double> done_;     // converted seconds per row
-    QSocketNotifier* signals_ = nullptr;
+    signalpipe::Notifier* signals_ = nullptr;
 };
 
 } // namespace cli
