@@ -305,6 +305,7 @@ int Converter::convert()
 {
     batch_ = std::make_unique<convert::Batch>();
     batch_->setMaxJobs(o_.jobs);
+    batch_->setNice(o_.nice);
     const int total = rows_.rowCount();
     std::vector<qint64> lengths;
     for (const Rows::Row& r : rows_.rows)

@@ -30,6 +30,7 @@ struct Options {
     std::optional<QString> subtitleStream;  // "0x20", or "none"
     std::optional<QString> outputFolder;
     int jobs = 1;
+    int nice = 10;                        // the transcoders' nice value; 0 keeps our priority
 };
 
 // nullopt and `error` for a usage error: an unknown option, a missing or malformed value, no

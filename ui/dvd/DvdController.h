@@ -35,6 +35,9 @@ public:
     void OpenIfoFiles(const QStringList& files) override;
     void RowsRemoved(const QList<int>& removedRows) override;
     QString PreviewReference(int row) const override;
+    bool OnOpticalDisc() const override;
+    // The IFO files of the listed title sets, in their order.
+    QStringList TitleSetFiles() const;
 
     // The rows as the conversion engine takes them: the checked ones, each converting its own
     // sectors for its own length; the bar creeps until the transcoder's first time.
