@@ -156,17 +156,17 @@ void ConversionController::StartConversion()
 {
     startBatch([this](int row) {
         return !ctx_.form.lv->topLevelItem(row)->data(lvcol::Name, lvrole::RestoredDone).toBool();
-    });
+    }, false);
 }
 
 void ConversionController::RetryFailed()
 {
-    startBatch([this](int row) { return RowState(row) == joblist::RowState::Failed; });
+    startBatch([this](int row) { return RowState(row) == joblist::RowState::Failed; }, true);
 }
 
 void ConversionController::RetryRows(const QList<int>& rows)
 {
-    startBatch([&rows](int row) { return rows.contains(row); });
+    startBatch([&rows](int row) { return rows.contains(row); }, true);
 }
 
 joblist::RowState ConversionController::RowState(int row) const
@@ -222,7 +222,7 @@ int ConversionController::JobsForBatch() const
     return wanted;
 }
 
-void ConversionController::startBatch(const std::function<bool(int row)>& take)
+void ConversionController::startBatch(const std::function<bool(int row)>& take, bool retry)
 {
     AppState& s = ctx_.state;
     if (RefusedWhileBusy(ctx_, {Busy::Playing, Busy::Converting}))
@@ -243,8 +243,8 @@ void ConversionController::startBatch(const std::function<bool(int row)>& take)
         picked_.picked[size_t(row)] = take(row);
         any = any || picked_.wanted(row);
     }
-    if (!any)
-        return;  // nothing to convert again
+    if (!any && retry)
+        return;  // nothing to convert again (a Convert of no rows still ends as a batch)
     // A transcoder stopped a moment ago may still be removing its output: let it finish first,
     // so it cannot take a file of this batch with it.
     batch_.waitForStopped();

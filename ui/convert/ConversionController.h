@@ -77,8 +77,9 @@ signals:
     void batchRunningChanged();
 
 private:
-    // Converts the rows of the list for which `take` is true (and that the list wants).
-    void startBatch(const std::function<bool(int row)>& take);
+    // Converts the rows of the list for which `take` is true (and that the list wants); a retry
+    // with no such row does nothing.
+    void startBatch(const std::function<bool(int row)>& take, bool retry);
     void setRowState(int row, joblist::RowState state, const QString& output = QString());
     void onJobStarted(int row, const intputrec& job);
     void onJobEnded(int row, convert::Outcome outcome, const QString& reason);
