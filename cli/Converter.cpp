@@ -184,7 +184,9 @@ void Converter::addFile(const QString& path)
         report_.notAdded(path, probed.reason);
         return;
     }
-    rows_.rows.push_back({*probed.record, sources::CaptionOf(path), path, std::nullopt});
+    Toriginalinfo source = *probed.record;
+    source.Cut = o_.cut;
+    rows_.rows.push_back({source, sources::CaptionOf(path), path, std::nullopt});
 }
 
 void Converter::addInputs()
@@ -294,7 +296,10 @@ bool Converter::pickDvdRows(QString* error)
                 return false;
             }
         }
-        rows_.rows.push_back({dvd::RowSource(dvdList_.Rows[r]), dvdList_.Rows[r].caption, dvdList_.Rows[r].caption.trimmed(), info});
+        info.Cut = o_.cut;
+        Toriginalinfo source = dvd::RowSource(dvdList_.Rows[r]);
+        source.Cut = o_.cut;
+        rows_.rows.push_back({source, dvdList_.Rows[r].caption, dvdList_.Rows[r].caption.trimmed(), info});
     }
     return true;
 }
@@ -347,7 +352,7 @@ int Converter::convert()
     const int total = rows_.rowCount();
     std::vector<qint64> lengths;
     for (const Rows::Row& r : rows_.rows)
-        lengths.push_back(sources::ParseDurationText(r.source.DurationText));
+        lengths.push_back(command::JobSeconds(r.source.Cut, sources::ParseDurationText(r.source.DurationText)));
     done_.assign(size_t(total), 0);
     estimate_.start(lengths, clock_.elapsed());
 
@@ -403,7 +408,8 @@ void Converter::showBatch()
     double length = 0, done = 0;
     int known = 0;
     for (size_t r = 0; r < rows_.rows.size(); ++r) {
-        const qint64 l = sources::ParseDurationText(rows_.rows[r].source.DurationText);
+        const Toriginalinfo& source = rows_.rows[r].source;
+        const qint64 l = command::JobSeconds(source.Cut, sources::ParseDurationText(source.DurationText));
         if (l > 0) {
             length += double(l);
             done += std::min(done_[r], double(l));

@@ -3,6 +3,8 @@
 // short usage text and exits with 2.
 #pragma once
 
+#include "core/Cut.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,7 @@ struct Options {
     std::optional<QString> outputFolder;
     int jobs = 1;
     int nice = 10;                        // the transcoders' nice value; 0 keeps our priority
+    cut::Cut cut;                         // --start/--end (or --duration), for every job
 };
 
 // nullopt and `error` for a usage error: an unknown option, a missing or malformed value, no

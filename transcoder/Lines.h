@@ -6,6 +6,10 @@
 // "time=" of its held text. The probe's report ("Duration:", "bitrate:", "Video:", "Audio:"
 // lines ending in CR LF) is written by tools/register/ProbeReport and read by sources/Probe.
 //
+// The cut (conversions): "-ss START" and "-to END" before "-i" (times "HH:MM:SS.mmm", in the
+// input's own time, written and read by core/Cut.h; either may be left out) convert only that
+// part; progress times then count from START, so a job measures them against its cut's length.
+//
 // Messages: everything else the transcoder prints (ffmpeg's messages and its own
 // "register.dat: ..." lines). When a run fails, the last message that reads as an error says
 // why, in the transcoder's words.
@@ -46,6 +50,13 @@ std::string CleanLine(std::string_view line);
 // lines, the report and banner lines ("Input #0", "Stream #0:0", "Duration:", metadata) and the
 // closing "Conversion failed!" (which says no more than the exit code) are not.
 bool IsErrorLine(std::string_view line);
+
+// The space the output's file system had left when a write failed for want of room, as the
+// transcoder's last line tells it (" (N bytes free when the write failed)"): measured before
+// the partial output is removed, so it says what the failure met.
+std::string FreeWhenFailedNote(long long bytes);
+// The figure of that note in a line; -1 when the line has none.
+long long ParseFreeWhenFailed(std::string_view line);
 
 // The line without a mention of `path`: a leading "PATH: " or "file:PATH: " goes, and any other
 // mention becomes the path's file name.

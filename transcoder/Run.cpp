@@ -86,9 +86,15 @@ void Run::start(const QString& program, const QStringList& args, const QString& 
 {
     const pid_t parentPid = ::getpid();
     const int nice = std::clamp(nice_, 0, 19);
+    const int hold = holdSignal();
     // Runs in the child between fork and exec: only async-signal-safe calls.
-    process_->setChildProcessModifier([parentPid, nice] {
+    process_->setChildProcessModifier([parentPid, nice, hold] {
         ::setpgid(0, 0);
+        // A hold sent before the transcoder has its handler waits for it instead of killing it.
+        sigset_t holdSet;
+        sigemptyset(&holdSet);
+        sigaddset(&holdSet, hold);
+        ::sigprocmask(SIG_BLOCK, &holdSet, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parentPid)  // the program died before the line above took effect
             ::_exit(127);
@@ -132,9 +138,8 @@ void Run::stop(int graceMs)
     if (!isRunning())
         return;
     stopping_ = true;
+    paused_ = false;  // a held transcoder acts on SIGTERM and kills its held ffmpeg
     process_->terminate();
-    if (paused_)
-        resume();  // a stopped group cannot act on SIGTERM
     QTimer::singleShot(graceMs, this, [this] {
         if (process_->state() != QProcess::NotRunning)
             kill();
@@ -151,7 +156,7 @@ void Run::pause()
 {
     if (!isRunning() || paused_)
         return;
-    signalGroup(pid_, SIGSTOP);
+    sendHold(pid_, true);
     paused_ = true;
 }
 
@@ -159,7 +164,7 @@ void Run::resume()
 {
     if (!paused_)
         return;
-    signalGroup(pid_, SIGCONT);
+    sendHold(pid_, false);
     paused_ = false;
 }
 

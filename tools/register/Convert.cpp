@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,15 @@ std::string publish(TempOutput& temp, const std::string& output, std::string& er
     return {};
 }
 
+// The bytes left to us on the output's file system, with the partial output still there (it is
+// what a failed write met); -1 when unknown.
+long long freeBytes(const TempOutput& temp, const std::string& output)
+{
+    struct statvfs fs;
+    const int rc = temp.fd >= 0 ? fstatvfs(temp.fd, &fs) : statvfs(folderOf(output).c_str(), &fs);
+    return rc == 0 ? static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize) : -1;
+}
+
 // An unreadable DVD input's exit code.
 int dvdExitCode(transcoder::DvdFailure failure)
 {
@@ -204,7 +214,12 @@ int runConversion(const CommandLine& cl)
         if (dvd->hasPalette())
             facts.paletteOption = transcoder::PaletteOption(dvd->palette());
     }
-    const FfmpegCall call = ffmpegArguments(plan, cl.input, dvd ? &facts : nullptr, temp.url, temp.fd >= 0);
+    const FfmpegCall call = ffmpegArguments(plan, cl.input, dvd ? &facts : nullptr, temp.url, temp.fd >= 0, cl.cut);
+    if (!call.refusal.empty()) {
+        temp.discard();
+        say(call.refusal);
+        return ExitIncomplete;
+    }
     for (const std::string& note : call.notes)
         say(note);
 
@@ -222,6 +237,7 @@ int runConversion(const CommandLine& cl)
         say(error);
         return ExitNoFfmpeg;
     }
+    holdWith(child);  // a hold from now on stops ffmpeg where it is; one already on stops it now
     if (child.in >= 0)
         fcntl(child.in, F_SETFL, fcntl(child.in, F_GETFL) | O_NONBLOCK);
 
@@ -229,7 +245,7 @@ int runConversion(const CommandLine& cl)
     // A source ffmpeg cannot read is named first in its message: "file:PATH: No such file...".
     MessageFilter messages(temp.url, cl.output, dvd ? std::string() : "file:" + cl.input);
     auto stopNow = [&](int code) {
-        killChild(child);
+        endChild(child);
         temp.discard();
         return code;
     };
@@ -284,20 +300,27 @@ int runConversion(const CommandLine& cl)
     // The last line is what the program shows for a failed job: say why the output could not
     // be written when ffmpeg said so.
     if (WEXITSTATUS(status) != 0) {
+        const long long left = freeBytes(temp, cl.output);
         temp.discard();
         if (messages.writeError()) {
-            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output), left));
             return ExitOutput;
         }
         return messages.inputFailed() ? ExitUnreadable : WEXITSTATUS(status);
     }
-    if (messages.trailerFailed() || messages.nothingEncoded()) {
+    // A cut whose start lies past the input's end leaves ffmpeg with nothing to encode, which it
+    // does not always call a failure.
+    const bool cutPastTheEnd = cl.cut.startMs && !progress.sawOutput();
+    if (messages.trailerFailed() || messages.nothingEncoded() || cutPastTheEnd) {
+        const long long left = freeBytes(temp, cl.output);
         temp.discard();
         if (messages.writeError())
-            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output), left));
         else
             say(messages.trailerFailed() ? "ffmpeg could not finish the output (error writing trailer); the partial output was removed"
-                                         : "ffmpeg encoded nothing; no output was written");
+                : cutPastTheEnd ? "the cut's start (" + cut::FormatTime(*cl.cut.startMs)
+                                       + ") lies past the end of the input; no output was written"
+                                 : "ffmpeg encoded nothing; no output was written");
         return ExitIncomplete;
     }
     const std::string written = publish(temp, cl.output, error);

@@ -32,6 +32,9 @@ public:
     virtual void RefreshOutputSizes() = 0;
     // Paths handed to the program on its command line: files and folders.
     virtual void AddPaths(const QStringList& paths) = 0;
+    // Gives a file row its cut (unset: none); its Time and Output Size follow. The caller has
+    // checked the cut against the row's length.
+    virtual void SetRowCut(int /*row*/, const cut::Cut& /*cut*/) {}
 };
 
 class ConversionPort {
@@ -68,6 +71,9 @@ public:
     // True when the listed disc is an optical disc (its rows then convert one at a time, as one
     // drive reads them); false for a disc folder on a file system.
     virtual bool OnOpticalDisc() const { return false; }
+    // Gives a DVD row its cut, in the row's own time (unset: none); its Time and Output Size
+    // follow. The caller has checked the cut against the row's length.
+    virtual void SetRowCut(int /*row*/, const cut::Cut& /*cut*/) {}
 };
 
 class PreviewPort {
@@ -79,6 +85,13 @@ public:
     virtual void StopPreview() = 0;
     virtual void PlayBarReleased() = 0;
     virtual void Shutdown() = 0;  // window closing: nothing may keep playing
+};
+
+class CutterPort {
+public:
+    virtual ~CutterPort() = default;
+    // Opens the cut mode for a row (the command's refusals have passed).
+    virtual void OpenCutter(int row) = 0;
 };
 
 class DialogsPort {

@@ -1,5 +1,6 @@
 #include "ui/convert/ConversionController.h"
 
+#include "convert/CommandBuilder.h"
 #include "ui/convert/FailedRows.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
@@ -266,7 +267,11 @@ void ConversionController::startBatch(const std::function<bool(int row)>& take, 
         if (!picked_.wanted(row))
             continue;
         jobOfRow_[size_t(row)] = int(lengths.size());
-        lengths.push_back(row < s.SourceInfos.size() ? std::max(0, sources::ParseDurationText(s.SourceInfos[row].DurationText)) : 0);
+        // A cut row counts its cut's length: the estimate runs against what will be converted.
+        lengths.push_back(row < s.SourceInfos.size()
+                              ? std::max(0, command::JobSeconds(s.SourceInfos[row].Cut,
+                                                                sources::ParseDurationText(s.SourceInfos[row].DurationText)))
+                              : 0);
     }
     estimate_.start(std::move(lengths), clock_.elapsed());
     ctx_.form.ProgressBar1->setTextVisible(true);
@@ -289,8 +294,17 @@ void ConversionController::onJobStarted(int row, const intputrec& job)
     outputOf_[row] = job.OutputPath;
     position_[row] = 0;
     setRowState(row, joblist::RowState::Converting);
-    if (row < rowCount())
-        showRunning(row, job.DurationSec <= 0 ? StatusConverting : ctx_.form.lv->topLevelItem(row)->text(lvcol::Status));
+    if (row >= rowCount())
+        return;
+    if (job.DurationSec <= 0) {
+        showRunning(row, StatusConverting);
+    } else {
+        // No progress yet: the row keeps its text until the first line, and a pause before it
+        // reads "Paused" alone.
+        runningText_.remove(row);
+        if (batch_.isPaused())
+            showPaused(true);
+    }
 }
 
 void ConversionController::ShowProgress(int row, int value)

@@ -38,6 +38,7 @@ public:
     bool OnOpticalDisc() const override;
     // The IFO files of the listed title sets, in their order.
     QStringList TitleSetFiles() const;
+    void SetRowCut(int row, const cut::Cut& cut) override;
 
     // The rows as the conversion engine takes them: the checked ones, each converting its own
     // sectors for its own length; the bar creeps until the transcoder's first time.

@@ -87,6 +87,8 @@ std::optional<QString> SourceList::OutputSizeText(const quality::Inputs& in, int
         *error = quality::NotAnIntegerMessage(bad);
         return std::nullopt;
     }
+    if (source.Cut.isSet())
+        return quality::EstimateOutputSizeMs(*kbps, sources::EstimateLengthMs(source));
     return quality::EstimateOutputSize(*kbps, sources::ParseDurationText(source.DurationText));
 }
 
@@ -262,6 +264,21 @@ void SourceList::RefreshOutputSizes()
         }
         lv->topLevelItem(r)->setText(lvcol::OutputSize, *size);
     }
+}
+
+void SourceList::SetRowCut(int row, const cut::Cut& cut)
+{
+    QTreeWidget* lv = ctx_.form.lv;
+    if (row < 0 || row >= ctx_.state.SourceInfos.size() || row >= lv->topLevelItemCount())
+        return;
+    Toriginalinfo& source = ctx_.state.SourceInfos[row];
+    source.Cut = cut;
+    QTreeWidgetItem* item = lv->topLevelItem(row);
+    item->setText(lvcol::Time, sources::TimeColumnText(source));
+    item->setToolTip(lvcol::Time, sources::TimeColumnTip(source));
+    QString error;
+    if (const std::optional<QString> size = OutputSizeText(CurrentQualityInputs(ctx_), row, &error))
+        item->setText(lvcol::OutputSize, *size);
 }
 
 void SourceList::SelectFirstRowIfNone()
