@@ -32,8 +32,6 @@ public:
     const QByteArray& pending() const { return buffer_; }
 
 private:
-    void parse();
-
     QByteArray buffer_;
     ProbeResult result_;
 };

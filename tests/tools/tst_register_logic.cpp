@@ -1,7 +1,7 @@
 // The transcoder's computing parts as tables: its command-line forms, the translation and
 // snapping of output options, the ffmpeg command line built from them, progress lines and the probe report built from ffprobe text.
 // (Its "vts://" inputs and their sectors: tests/transcoder.)
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 #include "transcoder/ArgSplit.h"
 #include "transcoder/Lines.h"
 #include "tools/register/CommandLine.h"
@@ -569,5 +569,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TstRegisterLogic)
+VC_CORE_TEST_MAIN(TstRegisterLogic)
 #include "tst_register_logic.moc"

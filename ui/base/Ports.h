@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class PickerPort {
 public:
     virtual ~PickerPort() = default;
@@ -97,8 +99,8 @@ public:
 class DialogsPort {
 public:
     virtual ~DialogsPort() = default;
-    // Shows Tfm_dir with the caption; the result is in AppState::ChosenFolder.
-    virtual void ChooseFolder(const QString& caption) = 0;
+    // Shows Tfm_dir with the caption modally: the chosen folder, or nullopt after "Cancel".
+    virtual std::optional<QString> ChooseFolder(const QString& caption) = 0;
     virtual void ShowFinishDialog() = 0;
     virtual void ShowAbout() = 0;
 };

@@ -251,7 +251,6 @@ void ConversionController::startBatch(const std::function<bool(int row)>& take, 
     batch_.waitForStopped();
     batch_.setMaxJobs(JobsForBatch());
     batch_.setNice(s.TranscoderNice);
-    s.CurrentJobIndex = 0;
     ctx_.form.ProgressBar1->show();
     ctx_.form.ProgressBar1->setValue(0);
     s.IsConverting = true;
@@ -285,10 +284,6 @@ void ConversionController::startBatch(const std::function<bool(int row)>& take, 
 
 void ConversionController::onJobStarted(int row, const intputrec& job)
 {
-    AppState& s = ctx_.state;
-    s.CurrentJobIndex = row;
-    s.CurrentJob = job;
-    s.EncoderProcessHandle = batch_.process();
     // A new run of the row: the tooltip and colour of an earlier failure go.
     markFailed(row, false);
     outputOf_[row] = job.OutputPath;
@@ -356,7 +351,6 @@ void ConversionController::onJobEnded(int row, convert::Outcome outcome, const Q
         setRowStatus(row, StatusStop);
         break;
     }
-    s.CurrentJobIndex = row + 1;
     runningText_.remove(row);
     position_.remove(row);
     outputOf_.remove(row);
@@ -368,7 +362,6 @@ void ConversionController::onJobEnded(int row, convert::Outcome outcome, const Q
 void ConversionController::onBatchEnded(bool stopped)
 {
     AppState& s = ctx_.state;
-    s.EncoderProcessHandle = nullptr;
     s.IsConverting = false;
     showPaused(false);
     remainingTimer_.stop();
@@ -380,12 +373,8 @@ void ConversionController::onBatchEnded(bool stopped)
     // In the background (minimised, or behind another window): the desktop tells the user.
     if (ctx_.form.window && ctx_.form.window->isVisible() && !ctx_.form.window->isActiveWindow())
         shell::notify(paths::exeBaseName(s.ExeFileName), sum);
-    if (stopped) {
-        s.CurrentJobIndex = rowCount() + 1;
-        return;
-    }
-    s.CurrentJobIndex = rowCount();
-    PerformFinishAction();
+    if (!stopped)
+        PerformFinishAction();
 }
 
 void ConversionController::PerformFinishAction()
@@ -412,6 +401,5 @@ void ConversionController::Shutdown()
     batch_.shutdown();
     remainingTimer_.stop();
     ctx_.state.ConversionPaused = false;
-    ctx_.state.EncoderProcessHandle = nullptr;
     ctx_.state.IsConverting = false;
 }

@@ -76,10 +76,10 @@ void DvdController::OpenDvdFolder()
 {
     if (refusedWhileBusy() || listing_)
         return;
-    ctx_.dialogs->ChooseFolder(SelectDvdCaption);
-    if (ctx_.state.ChosenFolder.isEmpty())
+    const std::optional<QString> folder = ctx_.dialogs->ChooseFolder(SelectDvdCaption);
+    if (!folder)
         return;
-    listFolder(ctx_.state.ChosenFolder);
+    listFolder(*folder);
 }
 
 void DvdController::OpenFolderAsDvd(const QString& folder)

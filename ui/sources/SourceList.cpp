@@ -133,10 +133,10 @@ void SourceList::AddSourceFolder()
 {
     if (!MayAdd())
         return;
-    ctx_.dialogs->ChooseFolder(QStringLiteral("File Directory"));
-    if (ctx_.state.ChosenFolder.isEmpty())
+    const std::optional<QString> folder = ctx_.dialogs->ChooseFolder(QStringLiteral("File Directory"));
+    if (!folder)
         return;
-    AddFolderEntries(sources::ArgumentPath(ctx_.state.ChosenFolder));
+    AddFolderEntries(sources::ArgumentPath(*folder));
     ReportFailures();
 }
 
