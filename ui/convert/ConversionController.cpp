@@ -334,8 +334,6 @@ void ConversionController::onJobEnded(int row, convert::Outcome outcome, const Q
 {
     if (jobOf(row) >= 0)
         estimate_.ended(jobOf(row), clock_.elapsed(), outcome == convert::Outcome::Finished);
-    AppState& s = ctx_.state;
-    s.EncoderProcessHandle = batch_.process();  // a job still running beside it, if any
     switch (outcome) {
     case convert::Outcome::Finished:
         setRowState(row, joblist::RowState::Finished, outputOf_.value(row));
