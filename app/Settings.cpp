@@ -2,16 +2,20 @@
 
 #include "platform/ProgramPaths.h"
 #include "platform/ReportedWrite.h"
+#include "ui/Dialogs.h"
 #include "ui/base/MainContext.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 const QString Plane = QStringLiteral("plane");
 const QString Output = QStringLiteral("output");
 const QString Profiles = QStringLiteral("profiles");
+const QString Convert = QStringLiteral("convert");
 } // namespace
 
 void LoadSettings(MainContext& ctx)
@@ -39,6 +43,7 @@ void LoadSettings(MainContext& ctx)
     }
     ctx.profiles->SelectProfile(s.ProfileId);
     s.FinishAction = ini.readInt(Profiles, QStringLiteral("FinishSelcet"), 0);
+    s.JobsAtOnce = std::clamp(ini.readInt(Convert, QStringLiteral("jobs"), 1), 1, Tfm_set::MaxJobsAtOnce());
 }
 
 bool SaveSettings(MainContext& ctx)
@@ -57,10 +62,12 @@ bool SaveSettings(MainContext& ctx)
         {Plane, QStringLiteral("video")},
         {Plane, QStringLiteral("audio")},
         {Output, QStringLiteral("lastopen")},
+        {Convert, QStringLiteral("jobs")},
     };
     const QString values[] = {
         b(s.SingleFormatMode), QString::number(s.ProfileId), s.OutputFolder, QString::number(s.CategoryId),
         QString::number(s.FinishAction), b(s.VideoPageFirst), b(s.AudioPageFirst), s.LastOpenFolder,
+        QString::number(s.JobsAtOnce),
     };
     for (std::size_t i = 0; i < std::size(keys); ++i)
         if (!writeOrReport(ini, ctx.prompt, keys[i].first, keys[i].second, values[i]))

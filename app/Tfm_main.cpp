@@ -3,6 +3,7 @@
 #include "core/Edition.h"
 #include "core/EditionLayout.h"
 #include "face/LayoutTables.h"
+#include "app/JobListKeeper.h"
 #include "app/Settings.h"
 #include "ui/convert/ConversionController.h"
 #include "ui/dvd/DvdController.h"
@@ -113,6 +114,7 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     commands_ = std::make_unique<Commands>(*ctx_, *skin_);
     ctx_->hints = commands_.get();
     drops_ = std::make_unique<ListDrops>(*ctx_);
+    jobList_ = std::make_unique<JobListKeeper>(*ctx_, *sources_, *dvd_, *conversion_);
     connect(skin_, &SkinHost::closeRequested, this, &QWidget::close);
 
     connect(form_.cb_channel, &QComboBox::activated, this, &Tfm_main::ChangeDirection);
@@ -123,7 +125,8 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
 
 Tfm_main::~Tfm_main()
 {
-    // Nothing the window started may outlive it.
+    // Nothing the window started may outlive it; the list says how it ended.
+    jobList_->Close();
     preview_->Shutdown();
     conversion_->Shutdown();
 }
@@ -166,6 +169,8 @@ void Tfm_main::firstShow()
 
     form_.lv->hide();
     form_.ProgressBar1->hide();
+    // After a crash the rows of the last run may come back; from here on the list is kept.
+    jobList_->Start();
 
     if (!startPaths_.isEmpty()) {
         // Added once the window is on screen, so the user sees the probes run.
@@ -224,6 +229,8 @@ void Tfm_main::ChangeDirection(int index)
 
 void Tfm_main::Terminate()
 {
+    // Saved before the transcoders go: a batch cut short by a logout is offered at the next start.
+    jobList_->Close();
     preview_->Shutdown();
     conversion_->Shutdown();
     state_.IsPlaying = false;
@@ -251,5 +258,6 @@ void Tfm_main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    jobList_->Close();
     event->accept();
 }

@@ -15,6 +15,7 @@
 class Commands;
 class ConversionController;
 class Dialogs;
+class JobListKeeper;
 class DvdController;
 class ListDrops;
 class MessageBoxPrompt;
@@ -38,6 +39,7 @@ public:
     SkinHost& skin() { return *skin_; }
     Commands& commands() { return *commands_; }
     ListDrops& drops() { return *drops_; }
+    JobListKeeper& jobList() { return *jobList_; }
     ConversionController& conversion() { return *conversion_; }
 
     void ApplyEditionLayout();
@@ -73,4 +75,5 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<Commands> commands_;
     std::unique_ptr<ListDrops> drops_;
+    std::unique_ptr<JobListKeeper> jobList_;
 };

@@ -366,6 +366,7 @@ int Converter::convert()
 {
     batch_ = std::make_unique<convert::Batch>();
     batch_->setMaxJobs(o_.jobs);
+    batch_->setNice(o_.nice);
     lengths_.clear();
     for (const Rows::Row& r : rows_.rows)
         lengths_.push_back(command::JobSeconds(r.source.Cut, sources::ParseDurationText(r.source.DurationText)));

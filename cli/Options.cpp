@@ -4,7 +4,7 @@ namespace cli {
 namespace {
 
 // Options that take a value, as "--name VALUE" or "--name=VALUE".
-enum class Valued { Profile, Size, Video, Audio, Output, Jobs, Dvd, Titles, AudioStream, Subtitle, Start, End, Duration };
+enum class Valued { Profile, Size, Video, Audio, Output, Jobs, Nice, Dvd, Titles, AudioStream, Subtitle, Start, End, Duration };
 
 struct ValuedName {
     const char* name;
@@ -18,6 +18,7 @@ constexpr ValuedName ValuedNames[] = {
     {"--dvd", Valued::Dvd},           {"--titles", Valued::Titles},     {"--audio", Valued::AudioStream},
     {"--subtitle", Valued::Subtitle}, {"--start", Valued::Start},       {"--end", Valued::End},
     {"--duration", Valued::Duration},
+    {"--nice", Valued::Nice},
 };
 
 std::optional<QList<int>> parseTitles(const QString& text)
@@ -54,6 +55,15 @@ bool setValue(Options& o, Valued what, const QString& name, const QString& value
         o.jobs = value.toInt(&ok);
         if (!ok || o.jobs < 1 || o.jobs > 64) {
             *error = QStringLiteral("%1 takes a number of jobs from 1 to 64, not \"%2\"").arg(name, value);
+            return false;
+        }
+        break;
+    }
+    case Valued::Nice: {
+        bool ok = false;
+        o.nice = value.toInt(&ok);
+        if (!ok || o.nice < 0 || o.nice > 19) {
+            *error = QStringLiteral("%1 takes a nice value from 0 to 19, not \"%2\"").arg(name, value);
             return false;
         }
         break;
@@ -198,7 +208,7 @@ QString UsageText()
     return QStringLiteral(
         "Usage: videoconverter-cli [--profile N|NAME] [--size S] [--video-quality Q] [--audio-quality Q]\n"
         "                          [--start TIME] [--end TIME|--duration TIME]\n"
-        "                          [-o DIR] [--jobs N] [--json] [--dry-run] FILE|FOLDER...\n"
+        "                          [-o DIR] [--jobs N] [--nice N] [--json] [--dry-run] FILE|FOLDER...\n"
         "       videoconverter-cli --dvd FOLDER [--chapters] [--titles 1,3] [--audio ID] [--subtitle ID] ...\n"
         "       videoconverter-cli --list-profiles [--json]\n"
         "Try \"videoconverter-cli --help\" for more.\n");
@@ -245,6 +255,8 @@ QString HelpText()
         "\n"
         "Running:\n"
         "  -j, --jobs N             run N jobs at once (default 1)\n"
+        "      --nice N             run the transcoders at nice value N (0..19, default 10) and,\n"
+        "                           above 0, at idle disk priority; 0 keeps the normal priority\n"
         "      --json               one JSON event per line on standard output (started,\n"
         "                           progress, finished, failed, stopped, notAdded, done)\n"
         "      --dry-run            probe the sources and print each job's command line, quoted\n"

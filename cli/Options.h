@@ -32,6 +32,7 @@ struct Options {
     std::optional<QString> subtitleStream;  // "0x20", or "none"
     std::optional<QString> outputFolder;
     int jobs = 1;
+    int nice = 10;                        // the transcoders' nice value; 0 keeps our priority
     cut::Cut cut;                         // --start/--end (or --duration), for every job
 };
 

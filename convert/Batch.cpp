@@ -61,6 +61,15 @@ QProcess* Batch::process() const
     return nullptr;
 }
 
+QList<qint64> Batch::runningPids() const
+{
+    QList<qint64> pids;
+    for (const auto& j : jobs_)
+        if (j->run && j->run->isRunning())
+            pids.append(j->run->pid());
+    return pids;
+}
+
 QList<int> Batch::runningRows() const
 {
     QList<int> rows;
@@ -152,6 +161,7 @@ void Batch::runJob(Job& j, const intputrec& job)
 
     auto run = std::make_unique<transcoder::Run>();
     run->setChunkSize(256);  // the reader's buffer: whatever arrived, 256 bytes at a time
+    run->setNice(nice_);
     const quint64 id = j.id;
     connect(run.get(), &transcoder::Run::output, this, [this, id](const QByteArray& chunk) { onOutput(id, chunk); });
     connect(run.get(), &transcoder::Run::ended, this,

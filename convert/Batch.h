@@ -2,8 +2,9 @@
 // the rows of a JobSource from the top, passes over the rows that are not wanted, builds each
 // job from the settings handed in at that moment, runs register.dat for it (one job at a time,
 // or up to setMaxJobs() at once, each starting as a slot frees) and reports what happens as
-// signals. The outputs of running jobs count as taken, so jobs side by side never share a name. It knows no widget and reads no shared state: the window
-// and the command line drive the same engine.
+// signals. The outputs of running jobs count as taken, so jobs side by side never share a name.
+// Transcoders run below the program's priority (setNice). It knows no widget and reads no shared
+// state: the window and the command line drive the same engine.
 //
 // Progress follows the runner's rules: each "time=" value moves the bar position (0..10000) by
 // the job's share of what is left above ProgressBase; before the first value of a job from a
@@ -70,6 +71,10 @@ public:
     static constexpr int StopGraceMs = 3000;
     // How many jobs run at once (at least 1; the window keeps 1). Takes effect as slots free.
     void setMaxJobs(int n) { maxJobs_ = std::max(1, n); }
+    int maxJobs() const { return maxJobs_; }
+    // The transcoders' nice value (see transcoder::Run::setNice); 0 keeps the program's priority.
+    void setNice(int nice) { nice_ = nice; }
+    int nice() const { return nice_; }
     // The free space rule and how often it is checked while a job runs.
     FreeSpace& freeSpace() { return space_; }
     void setSpaceCheckMs(int ms) { spaceTimer_.setInterval(ms); }
@@ -109,6 +114,8 @@ public:
     const Tally& tally() const { return tally_; }
     // The running transcoder's process (the first job's), or null.
     QProcess* process() const;
+    // The process ids of every running transcoder, in the order their jobs started.
+    QList<qint64> runningPids() const;
     // The command line of the last job started, as text (logs and tests).
     const QString& lastCommandLine() const { return lastCommandLine_; }
 
@@ -173,6 +180,7 @@ private:
     int nextRow_ = 0;
     int progressBase_ = 0;
     int maxJobs_ = 1;
+    int nice_ = transcoder::Run::DefaultNice;
     quint64 nextId_ = 1;
     quint64 batchId_ = 0;
     Tally tally_;

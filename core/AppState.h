@@ -28,6 +28,8 @@ struct AppState {
     bool PlayBarDragging = false;
     bool TitleMode = true;
     int FinishAction = 0;         // 0 nothing, 1 open OutputFolder, 2 power off
+    int JobsAtOnce = 1;           // rows converting at the same time (1..cores)
+    int TranscoderNice = 10;      // the transcoders' nice value (0: the program's own priority)
     int GroupPanelOffset = 220;   // set by the layout (180 or 220)
     std::optional<IniFile> MainIni;
     std::optional<IniFile> ProfileIni;

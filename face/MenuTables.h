@@ -16,23 +16,30 @@ struct Item {
     const char* command;  // a name of the command table
 };
 
-inline constexpr std::array<Item, 11> PopFile = {{
+inline constexpr std::array<Item, 12> PopFile = {{
     {"Add Files", "openfiles"}, {"Add Folder", "openfolder"}, {"-", nullptr},
     {"Remove", "remove"}, {"Clear", "clear"}, {"-", nullptr},
-    {"Convert", "converter"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"}, {"-", nullptr},
+    {"Convert", "converter"}, {"Retry Failed", "retryfailed"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"},
+    {"-", nullptr},
     {"Exit", "exit"},
 }};
 
-inline constexpr std::array<Item, 11> PopDvd = {{
+inline constexpr std::array<Item, 12> PopDvd = {{
     {"Add DVD", "dvdopen"}, {"Add IFO", "ifoopen"}, {"-", nullptr},
     {"Select All", "selectall"}, {"Unselect ALL", "unselectall"}, {"-", nullptr},
-    {"Convert", "converter"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"}, {"-", nullptr},
+    {"Convert", "converter"}, {"Retry Failed", "retryfailed"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"},
+    {"-", nullptr},
     {"Exit", "exit"},
 }};
 
 inline constexpr std::array<Item, 6> PopHelp = {{
     {"Help", "website"}, {"Our Website", "website"}, {"Support", "support"},
     {"Contact us", "support"}, {"-", nullptr}, {"About", "about"},
+}};
+
+// A row's own menu in the job list (its right button): "Cut..." is offered where rows have a cut.
+inline constexpr std::array<Item, 3> RowMenu = {{
+    {"Retry", "retryrow"}, {"Remove", "remove"}, {"Open Output Folder", "openrowfolder"},
 }};
 
 // A menu opens under the left end of the tab that opens it, wherever the skin puts that tab:

@@ -1,14 +1,11 @@
 #include "platform/IniFile.h"
 
-#include <QDir>
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -190,19 +187,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         }
     }
 
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = lines->join(u'\n').toUtf8() + '\n';
-    // Every byte must be on the disk before the new file takes the old one's name: a short
-    // write, a full disk or a failed sync discards the new file and leaves the old one as it was.
-    // (A failed flush is not remembered by the save file itself, so its commit would rename.)
-    if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return atomicfile::write(path_, lines->join(u'\n').toUtf8() + '\n');
 }
 
 bool IniFile::writeInt(const QString& section, const QString& key, int value) const

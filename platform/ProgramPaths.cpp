@@ -34,6 +34,21 @@ QString settingsDir()
     return base + QStringLiteral("/videoconverter/");
 }
 
+QString stateDir()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/videoconverter/");
+}
+
+QString jobListName(const QString& exeFileName)
+{
+    QString name = mainIniName(exeFileName);
+    name.chop(4);
+    return name + QStringLiteral(".list");
+}
+
 QString mainIniName(const QString& exeFileName)
 {
     const QString base = exeBaseName(exeFileName);

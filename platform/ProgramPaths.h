@@ -18,6 +18,13 @@ QString exeBaseName(const QString& exeFileName);
 // $XDG_CONFIG_HOME/videoconverter/ (default ~/.config/videoconverter/), trailing "/".
 QString settingsDir();
 
+// $XDG_STATE_HOME/videoconverter/ (default ~/.local/state/videoconverter/), trailing "/": what the
+// program keeps between runs that is not a setting (the job list).
+QString stateDir();
+
+// The saved job list of an edition: the main settings file name with ".list" for ".ini".
+QString jobListName(const QString& exeFileName);
+
 // Main settings file name: the base with its extension replaced by ".ini" ("Video.Converter"
 // gives "Video.ini"), or ".ini" appended when the base holds no dot.
 QString mainIniName(const QString& exeFileName);

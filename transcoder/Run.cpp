@@ -7,8 +7,11 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace transcoder {
@@ -48,20 +51,6 @@ QString EncoderUnavailableText(const QString& encoderPath)
 Run::Run(QObject* parent) : QObject(parent), process_(new QProcess(this))
 {
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    const pid_t parentPid = ::getpid();
-    // Runs in the child between fork and exec: only async-signal-safe calls.
-    const int hold = holdSignal();
-    process_->setChildProcessModifier([parentPid, hold] {
-        ::setpgid(0, 0);
-        // A hold sent before the transcoder has its handler waits for it instead of killing it.
-        sigset_t holdSet;
-        sigemptyset(&holdSet);
-        sigaddset(&holdSet, hold);
-        ::sigprocmask(SIG_BLOCK, &holdSet, nullptr);
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parentPid)  // the program died before the line above took effect
-            ::_exit(127);
-    });
     connect(process_, &QProcess::readyReadStandardOutput, this, &Run::readOutput);
     connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         readOutput();  // what the process wrote last
@@ -95,6 +84,28 @@ Run::~Run()
 
 void Run::start(const QString& program, const QStringList& args, const QString& workDir)
 {
+    const pid_t parentPid = ::getpid();
+    const int nice = std::clamp(nice_, 0, 19);
+    const int hold = holdSignal();
+    // Runs in the child between fork and exec: only async-signal-safe calls.
+    process_->setChildProcessModifier([parentPid, nice, hold] {
+        ::setpgid(0, 0);
+        // A hold sent before the transcoder has its handler waits for it instead of killing it.
+        sigset_t holdSet;
+        sigemptyset(&holdSet);
+        sigaddset(&holdSet, hold);
+        ::sigprocmask(SIG_BLOCK, &holdSet, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parentPid)  // the program died before the line above took effect
+            ::_exit(127);
+        if (nice > 0) {
+            errno = 0;
+            [[maybe_unused]] const int n = ::nice(nice);
+            // The idle class: the transcoder's reads and writes wait for everyone else's.
+            constexpr int IoprioClassIdle = 3, IoprioClassShift = 13, IoprioWhoProcess = 1;
+            ::syscall(SYS_ioprio_set, IoprioWhoProcess, 0, IoprioClassIdle << IoprioClassShift);
+        }
+    });
     process_->setWorkingDirectory(workDir);
     process_->start(program, args);
     pid_ = process_->processId();

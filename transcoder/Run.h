@@ -48,6 +48,12 @@ public:
     // A run still going is killed with its group and reaped.
     ~Run() override;
 
+    // The transcoder runs at this nice value above the program's, and (when it is above 0) in
+    // the idle I/O class where the kernel offers it, so the desktop stays responsive; 0 keeps
+    // the program's own priority. Set before start().
+    void setNice(int nice) { nice_ = nice; }
+    static constexpr int DefaultNice = 10;
+
     // Largest chunk handed on at once (the readers' buffer size).
     void setChunkSize(qint64 bytes) { chunkSize_ = bytes; }
 
@@ -88,6 +94,7 @@ private:
     QProcess* process_ = nullptr;
     qint64 pid_ = 0;
     qint64 chunkSize_ = 256;
+    int nice_ = 0;
     bool ended_ = false;
     bool stopping_ = false;
     bool paused_ = false;

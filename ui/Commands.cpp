@@ -9,6 +9,7 @@
 #include "ui/WebLinks.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +33,9 @@ const std::vector<Commands::Row>& Commands::table()
         {"dvdopen", {G::Converting, G::Playing}, &Commands::openDvd},
         {"openfolder", {G::Converting}, &Commands::addFolder},
         {"converter", {G::Playing, G::Converting, G::ListEmpty}, &Commands::convert},
+        {"retryfailed", {G::Playing, G::Converting, G::ListEmpty}, &Commands::retryFailed},
+        {"retryrow", {G::Playing, G::Converting, G::NoSelectedRow}, &Commands::retryRow},
+        {"openrowfolder", {}, &Commands::openRowFolder},
         {"remove", {G::Playing, G::Converting}, &Commands::remove},
         {"clear", {G::Playing, G::Converting}, &Commands::clear},
         {"stopconverter", {G::OnlyConverting}, &Commands::stopConversion},
@@ -77,6 +81,19 @@ Commands::Commands(MainContext& ctx, SkinHost& skin) : ctx_(ctx), skin_(skin)
         });
         menus_.push_back(m);
     }
+
+    rowMenu_ = new QMenu(ctx_.form.window);
+    rowMenu_->setObjectName(QStringLiteral("pop_row"));
+    rowMenu_->setStyleSheet(menuSheet);
+    for (const menus::Item& item : menus::RowMenu)
+        rowMenu_->addAction(QLatin1String(item.text))->setData(QLatin1String(item.command));
+    connect(rowMenu_, &QMenu::triggered, this, [this](QAction* a) { run(a->data().toString()); });
+    QTreeWidget* lv = ctx_.form.lv;
+    lv->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lv, &QWidget::customContextMenuRequested, this, [this, lv](const QPoint& at) {
+        if (QTreeWidgetItem* item = lv->itemAt(at))
+            rowMenu(lv->indexOfTopLevelItem(item))->popup(lv->viewport()->mapToGlobal(at));
+    });
 
     for (const menus::Shortcut& k : menus::Shortcuts) {
         // The keypad's Enter acts as Return.
@@ -229,6 +246,38 @@ void Commands::toggleTitleMode() { ctx_.dvd->ToggleTitleMode(); }
 void Commands::addIfo() { ctx_.dvd->AddIfoFiles(); }
 void Commands::openDvd() { ctx_.dvd->OpenDvdFolder(); }
 void Commands::convert() { ctx_.conversion->StartConversion(); }
+void Commands::retryFailed() { ctx_.conversion->RetryFailed(); }
+
+QMenu* Commands::rowMenu(int row)
+{
+    QTreeWidget* lv = ctx_.form.lv;
+    menuRow_ = row;
+    // The menu acts on the row it opened on, with the rows selected beside it.
+    if (QTreeWidgetItem* item = lv->topLevelItem(row); item && !item->isSelected()) {
+        lv->clearSelection();
+        lv->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    return rowMenu_;
+}
+
+void Commands::retryRow()
+{
+    QTreeWidget* lv = ctx_.form.lv;
+    QList<int> rows;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->isSelected())
+            rows.append(i);
+    ctx_.conversion->RetryRows(rows);
+}
+
+void Commands::openRowFolder()
+{
+    // Where the row's file went, or where it will go.
+    const QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(menuRow_);
+    const QString output = item ? item->data(lvcol::Name, lvrole::Output).toString() : QString();
+    shell::openFolder(output.isEmpty() ? ctx_.state.OutputFolder : QFileInfo(output).absolutePath());
+}
 void Commands::remove() { ctx_.sources->RemoveSelectedSources(); }
 void Commands::clear() { ctx_.sources->ClearSources(); }
 void Commands::stopConversion() { ctx_.conversion->StopConversion(); }

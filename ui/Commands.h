@@ -47,6 +47,8 @@ public:
 
     // pop_file, pop_dvd or pop_help.
     QMenu* menu(const QString& menuName) const;
+    // The job list's row menu, made ready for the row under the pointer (selected with it).
+    QMenu* rowMenu(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +64,9 @@ private:
     void addIfo();
     void openDvd();
     void convert();
+    void retryFailed();
+    void retryRow();
+    void openRowFolder();
     void remove();
     void clear();
     void stopConversion();
@@ -86,5 +91,7 @@ private:
     MainContext& ctx_;
     SkinHost& skin_;
     std::vector<QMenu*> menus_;
+    QMenu* rowMenu_ = nullptr;
+    int menuRow_ = -1;  // the row the row menu was opened on
     QString status_;  // shown in place of the welcome line
 };

@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QThread>
 #include <QTreeView>
 
 namespace {
@@ -132,7 +134,7 @@ Tfm_set::Tfm_set(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("Tfm_set"));
     setWindowTitle(QStringLiteral("Settings"));
-    setFixedSize(277, 208);
+    setFixedSize(277, 244);
 
     rg_finish = makeNamed<QGroupBox>(this, "rg_finish", 10, 8, 257, 148);
     rg_finish->setTitle(QStringLiteral("Settings"));
@@ -144,14 +146,28 @@ Tfm_set::Tfm_set(AppState& state, QWidget* parent)
         radio->setText(QLatin1String(texts[i]));
         items->addButton(radio, i);
     }
-    Button1 = button(this, "Button1", "OK", 52, 170);
-    Button2 = button(this, "Button2", "Cancel", 150, 170);
+    lbl_jobs = makeNamed<QLabel>(this, "lbl_jobs", 14, 166, 150, 24);
+    lbl_jobs->setText(QStringLiteral("Convert at the same time:"));
+    se_jobs = makeNamed<QSpinBox>(this, "se_jobs", 168, 166, 48, 24);
+    se_jobs->setRange(1, MaxJobsAtOnce());
+    se_jobs->setAccessibleName(QStringLiteral("Convert at the same time"));
+    lbl_jobs->setBuddy(se_jobs);
+    lbl_files = makeNamed<QLabel>(this, "lbl_files", 222, 166, 40, 24);
+    lbl_files->setText(QStringLiteral("files"));
+    Button1 = button(this, "Button1", "OK", 52, 206);
+    Button2 = button(this, "Button2", "Cancel", 150, 206);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, [this] {
         state_.FinishAction = items->checkedId();
+        state_.JobsAtOnce = se_jobs->value();
         accept();
     });
     connect(Button2, &QPushButton::clicked, this, &Tfm_set::reject);
+}
+
+int Tfm_set::MaxJobsAtOnce()
+{
+    return std::max(1, QThread::idealThreadCount());
 }
 
 void Tfm_set::showEvent(QShowEvent* event)
@@ -164,12 +180,19 @@ void Tfm_set::showEvent(QShowEvent* event)
     }
     const int groupWidth = std::max(257, right + 12);
     rg_finish->resize(groupWidth, rg_finish->height());
-    setFixedSize(std::max(277, groupWidth + 20), height());
+    // The jobs line: its label whole, the box and "files" after it.
+    widenToFit(lbl_jobs);
+    se_jobs->move(lbl_jobs->geometry().right() + 6, se_jobs->y());
+    widenToFit(lbl_files);
+    lbl_files->move(se_jobs->geometry().right() + 6, lbl_files->y());
+    const int width = std::max({277, groupWidth + 20, lbl_files->geometry().right() + 14});
+    setFixedSize(width, height());
     for (QPushButton* b : {Button1, Button2})
         widenToFit(b);
     centreOn(this, parentWidget());
     if (QAbstractButton* b = items->button(state_.FinishAction))
         b->setChecked(true);
+    se_jobs->setValue(std::clamp(state_.JobsAtOnce, 1, MaxJobsAtOnce()));
     QDialog::showEvent(event);
 }
 

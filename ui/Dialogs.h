@@ -15,6 +15,7 @@ class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTreeView;
 
 class Tfm_dir : public QDialog {
@@ -53,8 +54,14 @@ class Tfm_set : public QDialog {
 public:
     Tfm_set(AppState& state, QWidget* parent);
 
+    // The most rows that may convert at once: the processor cores.
+    static int MaxJobsAtOnce();
+
     QGroupBox* rg_finish = nullptr;
     QButtonGroup* items = nullptr;  // ids 0..2, the values of FinishAction
+    QLabel* lbl_jobs = nullptr;     // "Convert at the same time:"
+    QSpinBox* se_jobs = nullptr;    // 1..the processor cores, the value of JobsAtOnce
+    QLabel* lbl_files = nullptr;    // "files"
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Cancel"
 

@@ -75,7 +75,7 @@ def focused(app):
 def start(edition, home):
     env = dict(os.environ)
     env.update({
-        "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_STATE_HOME": os.path.join(home, "state"),
         "VC_PROMPT_LOG": os.path.join(home, "prompts.log"), "VC_SHELL_LOG": os.path.join(home, "shell.log"),
         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
     })

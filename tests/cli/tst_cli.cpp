@@ -333,18 +333,24 @@ private slots:
     }
 
     // Ctrl+C while the second of three jobs converts: exit 130 at once, the third never starts,
-    // no transcoder or ffmpeg is left and only the first job's output stays.
+    // no transcoder or ffmpeg is left and only the first job's output stays. The transcoder ran
+    // at the nice value asked for.
     void ctrlCDuringTheSecondOfThree()
     {
         const QString out = path(QStringLiteral("out-int"));
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(Cli, {QStringLiteral("-p"), QStringLiteral("7"), QStringLiteral("--size"), QStringLiteral("1280x720"),
-                      QStringLiteral("-o"), out, path(QStringLiteral("a.avi")), path(QStringLiteral("long.avi")),
-                      path(QStringLiteral("b.mp4"))});
+                      QStringLiteral("--nice"), QStringLiteral("7"), QStringLiteral("-o"), out, path(QStringLiteral("a.avi")),
+                      path(QStringLiteral("long.avi")), path(QStringLiteral("b.mp4"))});
         QByteArray seen;
         QVERIFY2(waitForOutput(p, seen, {"started [2/3]", "progress [2/3]"}), seen.constData());
-        QVERIFY(!processesMentioning(out).isEmpty());
+        QStringList transcoders = processesMentioning(out);
+        transcoders.removeAll(QString::number(p.processId()));
+        QVERIFY(!transcoders.isEmpty());
+        for (const QString& pid : transcoders)
+            QCOMPARE(standin::niceValue(pid.toLongLong()), 7);
+        QCOMPARE(standin::niceValue(p.processId()), 0);
         ::kill(pid_t(p.processId()), SIGINT);
         QVERIFY(p.waitForFinished(15000));
         seen += p.readAllStandardOutput();
@@ -414,6 +420,7 @@ private slots:
     }
 
     // SIGTERM with two jobs running stops both.
+    // SIGTERM with two jobs running stops both. Both ran at the default nice value.
     void sigtermStopsEveryRunningJob()
     {
         const QString out = path(QStringLiteral("out-term"));
@@ -425,6 +432,11 @@ private slots:
                       path(QStringLiteral("long.avi")), path(QStringLiteral("long2.avi"))});
         QByteArray seen;
         QVERIFY2(waitForOutput(p, seen, {"\"event\":\"progress\",\"job\":1", "\"event\":\"progress\",\"job\":2"}), seen.constData());
+        QStringList transcoders = processesMentioning(out);
+        transcoders.removeAll(QString::number(p.processId()));
+        QVERIFY(transcoders.size() >= 2);
+        for (const QString& pid : transcoders)
+            QCOMPARE(standin::niceValue(pid.toLongLong()), 10);
         ::kill(pid_t(p.processId()), SIGTERM);
         QVERIFY(p.waitForFinished(15000));
         seen += p.readAllStandardOutput();

@@ -39,6 +39,9 @@ private slots:
         QTest::newRow("no inputs") << QStringList{"--profile", "7"} << "no inputs" << "";
         QTest::newRow("jobs zero") << QStringList{"-j", "0", "a"} << "from 1 to 64" << "";
         QTest::newRow("jobs text") << QStringList{"--jobs=two", "a"} << "from 1 to 64" << "";
+        QTest::newRow("nice") << QStringList{"--nice", "0", "a"} << "" << "jobs=1 nice=0 inputs=a";
+        QTest::newRow("nice past 19") << QStringList{"--nice=20", "a"} << "from 0 to 19" << "";
+        QTest::newRow("nice negative") << QStringList{"--nice", "-5", "a"} << "from 0 to 19" << "";
         QTest::newRow("titles malformed") << QStringList{"--dvd", "/m", "--titles", "1,x"} << "--titles takes" << "";
         QTest::newRow("titles zero") << QStringList{"--dvd", "/m", "--titles", "0"} << "--titles takes" << "";
         QTest::newRow("dvd option without dvd") << QStringList{"--audio", "0x80", "a.avi"} << "--audio goes with --dvd" << "";
@@ -107,6 +110,8 @@ private slots:
             seen << "cut=" + end(o->cut.startMs) + u'-' + end(o->cut.endMs);
         }
         seen << "jobs=" + QString::number(o->jobs);
+        if (o->nice != 10)
+            seen << "nice=" + QString::number(o->nice);
         if (!o->inputs.isEmpty())
             seen << "inputs=" + o->inputs.join(u'|');
         QCOMPARE(seen.join(u' '), read);

@@ -118,6 +118,17 @@ inline QByteArray processState(qint64 pid)
     return s.mid(s.lastIndexOf(')') + 2, 1);
 }
 
+// The nice value of a process (field 19 of /proc/PID/stat); -100 when it cannot be read.
+inline int niceValue(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -100;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 16 ? fields[16].toInt() : -100;
+}
+
 // A probe report as the transcoder prints it (lines end in CR LF).
 inline QString report(const QString& duration, int total, const QString& size, int video, int audio)
 {

@@ -15,6 +15,7 @@ inline QProcessEnvironment programEnvironment(const QString& home)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
     env.insert(QStringLiteral("VC_PROMPT_LOG"), home + QStringLiteral("/prompts.log"));
     env.insert(QStringLiteral("VC_SHELL_LOG"), home + QStringLiteral("/shell.log"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));

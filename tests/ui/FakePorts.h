@@ -45,6 +45,8 @@ public:
     void AddPaths(const QStringList&) override {}
     void StartConversion() override { log << QStringLiteral("StartConversion"); }
     void StopConversion() override { log << QStringLiteral("StopConversion"); }
+    void RetryFailed() override { log << QStringLiteral("RetryFailed"); }
+    void RetryRows(const QList<int>& rows) override { log << QStringLiteral("RetryRows %1").arg(rows.size()); }
     void TogglePauseConversion() override { log << QStringLiteral("TogglePauseConversion"); }
     void Shutdown() override {}
     void OpenDvdFolder() override { log << QStringLiteral("OpenDvdFolder"); }

@@ -255,8 +255,8 @@ void TestCommands::menus_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QPoint>("offset");
     QTest::addColumn<QStringList>("items");
-    const QStringList file{"Add Files", "Add Folder", "-", "Remove", "Clear", "-", "Convert", "Stop", "Pause", "-", "Exit"};
-    const QStringList dvd{"Add DVD", "Add IFO", "-", "Select All", "Unselect ALL", "-", "Convert", "Stop", "Pause", "-", "Exit"};
+    const QStringList file{"Add Files", "Add Folder", "-", "Remove", "Clear", "-", "Convert", "Retry Failed", "Stop", "Pause", "-", "Exit"};
+    const QStringList dvd{"Add DVD", "Add IFO", "-", "Select All", "Unselect ALL", "-", "Convert", "Retry Failed", "Stop", "Pause", "-", "Exit"};
     const QStringList help{"Help", "Our Website", "Support", "Contact us", "-", "About"};
     QTest::newRow("file") << File << "file" << "pop_file" << QPoint(76, 54) << file;
     QTest::newRow("file vemra") << "vemra Video Converter" << "file" << "pop_file" << QPoint(85, 64) << file;

@@ -53,6 +53,13 @@ namespace lvcol {
 constexpr int Name = 0, Size = 1, Time = 2, OutputSize = 3, Status = 4;
 }
 
+// What a row of `lv` carries beside its texts, on its first column: where its conversion
+// stands (a joblist::RowState as int; none until a batch took it), the file a finished job made,
+// and a mark on rows given back by a restore as converted (a Convert passes over them).
+namespace lvrole {
+constexpr int State = Qt::UserRole + 41, Output = Qt::UserRole + 42, RestoredDone = Qt::UserRole + 43;
+}
+
 // Creates every control as a child of `window`, with its object name at its designed place.
 MainForm buildMainForm(QWidget* window);
 

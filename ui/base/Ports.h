@@ -43,6 +43,10 @@ class ConversionPort {
 public:
     virtual ~ConversionPort() = default;
     virtual void StartConversion() = 0;
+    // Converts again, without re-adding them, the rows whose last job failed ("Retry Failed"),
+    // or the given rows (a row's "Retry").
+    virtual void RetryFailed() = 0;
+    virtual void RetryRows(const QList<int>& rows) = 0;
     virtual void StopConversion() = 0;
     // Pauses a running batch, or resumes a paused one.
     virtual void TogglePauseConversion() = 0;
@@ -66,6 +70,9 @@ public:
     // The DvdReference of a row in its preview form (start field = the row's StartSector);
     // empty when the row has none.
     virtual QString PreviewReference(int row) const = 0;
+    // True when the listed disc is an optical disc (its rows then convert one at a time, as one
+    // drive reads them); false for a disc folder on a file system.
+    virtual bool OnOpticalDisc() const { return false; }
     // Gives a DVD row its cut, in the row's own time (unset: none); its Time and Output Size
     // follow. The caller has checked the cut against the row's length.
     virtual void SetRowCut(int /*row*/, const cut::Cut& /*cut*/) {}

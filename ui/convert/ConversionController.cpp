@@ -7,6 +7,8 @@
 #include "sources/Probe.h"
 #include "ui/base/JobSettings.h"
 
+#include <QTreeWidgetItem>
+
 #include <QProgressBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -55,7 +57,7 @@ void ConversionController::setRowStatus(int row, const QString& text, const QStr
 
 void ConversionController::showRunning(int row, const QString& text)
 {
-    runningText_ = text;
+    runningText_[row] = text;
     if (!batch_.isPaused()) {
         setRowStatus(row, text);
         return;
@@ -112,17 +114,17 @@ void ConversionController::showPaused(bool paused)
         ctx_.form.ProgressBar1->setValue(heldBarValue_);
         heldBarValue_ = -1;
     }
-    const int row = batch_.currentRow();
-    if (row < 0 || row >= rowCount())
-        return;
-    if (!runningText_.isNull()) {
-        showRunning(row, runningText_);
-    } else if (paused) {  // held before its job started: its text comes back on resume
-        textBeforeHold_ = ctx_.form.lv->topLevelItem(row)->text(lvcol::Status);
-        setRowStatus(row, StatusPaused);
-    } else if (!textBeforeHold_.isNull()) {
-        setRowStatus(row, textBeforeHold_);
-        textBeforeHold_ = QString();
+    for (const int row : batch_.runningRows()) {
+        if (row < 0 || row >= rowCount())
+            continue;
+        if (runningText_.contains(row)) {
+            showRunning(row, runningText_.value(row));
+        } else if (paused) {  // held before its job started: its text comes back on resume
+            textBeforeHold_[row] = ctx_.form.lv->topLevelItem(row)->text(lvcol::Status);
+            setRowStatus(row, StatusPaused);
+        } else if (textBeforeHold_.contains(row)) {
+            setRowStatus(row, textBeforeHold_.take(row));
+        }
     }
 }
 
@@ -153,6 +155,76 @@ void ConversionController::showRemaining()
 
 void ConversionController::StartConversion()
 {
+    startBatch([this](int row) {
+        return !ctx_.form.lv->topLevelItem(row)->data(lvcol::Name, lvrole::RestoredDone).toBool();
+    }, false);
+}
+
+void ConversionController::RetryFailed()
+{
+    startBatch([this](int row) { return RowState(row) == joblist::RowState::Failed; }, true);
+}
+
+void ConversionController::RetryRows(const QList<int>& rows)
+{
+    startBatch([&rows](int row) { return rows.contains(row); }, true);
+}
+
+joblist::RowState ConversionController::RowState(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return joblist::RowState::Waiting;
+    const QVariant v = ctx_.form.lv->topLevelItem(row)->data(lvcol::Name, lvrole::State);
+    return v.isValid() ? joblist::RowState(v.toInt()) : joblist::RowState::Waiting;
+}
+
+void ConversionController::setRowState(int row, joblist::RowState state, const QString& output)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(row);
+    item->setData(lvcol::Name, lvrole::State, int(state));
+    item->setData(lvcol::Name, lvrole::Output, output.isEmpty() ? QVariant() : QVariant(output));
+    if (state != joblist::RowState::Waiting)
+        item->setData(lvcol::Name, lvrole::RestoredDone, QVariant());
+}
+
+void ConversionController::ShowRestoredRow(int row, const joblist::Row& saved)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    QTreeWidgetItem* item = ctx_.form.lv->topLevelItem(row);
+    switch (saved.state) {
+    case joblist::RowState::Finished:
+        setRowState(row, saved.state, saved.outputPath);
+        setRowStatus(row, StatusFinish);
+        item->setData(lvcol::Name, lvrole::RestoredDone, true);
+        break;
+    case joblist::RowState::Failed:
+        setRowState(row, saved.state);
+        setRowStatus(row, StatusFailed, saved.reason);
+        markFailed(row, true, saved.reason);
+        break;
+    case joblist::RowState::Stopped:
+        setRowState(row, saved.state);
+        setRowStatus(row, StatusStop);
+        break;
+    case joblist::RowState::Waiting:
+    case joblist::RowState::Converting:  // cut short: it converts again from the start
+        break;
+    }
+}
+
+int ConversionController::JobsForBatch() const
+{
+    const int wanted = std::max(1, ctx_.state.JobsAtOnce);
+    if (ctx_.isDvdEdition() && ctx_.dvd && ctx_.dvd->OnOpticalDisc())
+        return 1;
+    return wanted;
+}
+
+void ConversionController::startBatch(const std::function<bool(int row)>& take, bool retry)
+{
     AppState& s = ctx_.state;
     if (RefusedWhileBusy(ctx_, {Busy::Playing, Busy::Converting}))
         return;
@@ -165,18 +237,33 @@ void ConversionController::StartConversion()
     convert::JobSource* rows = ctx_.isDvdEdition() ? ctx_.dvdRows : ctx_.fileRows;
     if (!rows)
         return;
+    picked_.rows = rows;
+    picked_.picked.assign(size_t(rowCount()), false);
+    bool any = false;
+    for (int row = 0; row < rowCount(); ++row) {
+        picked_.picked[size_t(row)] = take(row);
+        any = any || picked_.wanted(row);
+    }
+    if (!any && retry)
+        return;  // nothing to convert again (a Convert of no rows still ends as a batch)
     // A transcoder stopped a moment ago may still be removing its output: let it finish first,
     // so it cannot take a file of this batch with it.
     batch_.waitForStopped();
+    batch_.setMaxJobs(JobsForBatch());
+    batch_.setNice(s.TranscoderNice);
     ctx_.form.ProgressBar1->show();
+    ctx_.form.ProgressBar1->setValue(0);
     s.IsConverting = true;
     heldBarValue_ = -1;
-    runningText_ = textBeforeHold_ = QString();
+    runningText_.clear();
+    textBeforeHold_.clear();
+    position_.clear();
+    outputOf_.clear();
     // The rows this batch will convert, with their lengths, for the remaining time.
     std::vector<qint64> lengths;
     jobOfRow_.assign(size_t(rowCount()), -1);
     for (int row = 0; row < rowCount(); ++row) {
-        if (!rows->wanted(row))
+        if (!picked_.wanted(row))
             continue;
         jobOfRow_[size_t(row)] = int(lengths.size());
         // A cut row counts its cut's length: the estimate runs against what will be converted.
@@ -191,13 +278,17 @@ void ConversionController::StartConversion()
     remainingTimer_.start();
     if (ctx_.hints)
         ctx_.hints->ShowStatus(QString());  // the last batch's sum goes
-    batch_.start(*rows, [this](QString* whyNot) { return CurrentJobSettings(ctx_, whyNot); });
+    batch_.start(picked_, [this](QString* whyNot) { return CurrentJobSettings(ctx_, whyNot); });
+    emit batchRunningChanged();
 }
 
 void ConversionController::onJobStarted(int row, const intputrec& job)
 {
     // A new run of the row: the tooltip and colour of an earlier failure go.
     markFailed(row, false);
+    outputOf_[row] = job.OutputPath;
+    position_[row] = 0;
+    setRowState(row, joblist::RowState::Converting);
     if (row >= rowCount())
         return;
     if (job.DurationSec <= 0) {
@@ -205,7 +296,7 @@ void ConversionController::onJobStarted(int row, const intputrec& job)
     } else {
         // No progress yet: the row keeps its text until the first line, and a pause before it
         // reads "Paused" alone.
-        runningText_ = QString();
+        runningText_.remove(row);
         if (batch_.isPaused())
             showPaused(true);
     }
@@ -213,12 +304,30 @@ void ConversionController::onJobStarted(int row, const intputrec& job)
 
 void ConversionController::ShowProgress(int row, int value)
 {
+    position_[row] = value;
+    showBar();
+    showRunning(row, progress::ProgressText(value));
+}
+
+void ConversionController::showBar()
+{
+    int value = 0;
+    if (batch_.maxJobs() <= 1) {
+        const int row = batch_.currentRow();
+        value = position_.value(row, 0);
+    } else {
+        // The whole batch: the jobs that ended, and how far each running one got.
+        const int total = std::max(1, estimate_.total());
+        qint64 sum = qint64(estimate_.endedCount()) * 10000;
+        for (const int row : batch_.runningRows())
+            sum += position_.value(row, 0);
+        value = int(std::min<qint64>(10000, sum / total));
+    }
     // While paused the bar holds still (a line the transcoder wrote just before counts later).
     if (batch_.isPaused())
         heldBarValue_ = value;
     else
         ctx_.form.ProgressBar1->setValue(value);
-    showRunning(row, progress::ProgressText(value));
 }
 
 void ConversionController::onJobEnded(int row, convert::Outcome outcome, const QString& reason)
@@ -226,14 +335,26 @@ void ConversionController::onJobEnded(int row, convert::Outcome outcome, const Q
     if (jobOf(row) >= 0)
         estimate_.ended(jobOf(row), clock_.elapsed(), outcome == convert::Outcome::Finished);
     switch (outcome) {
-    case convert::Outcome::Finished: setRowStatus(row, StatusFinish); break;
+    case convert::Outcome::Finished:
+        setRowState(row, joblist::RowState::Finished, outputOf_.value(row));
+        setRowStatus(row, StatusFinish);
+        break;
     case convert::Outcome::Failed:
+        setRowState(row, joblist::RowState::Failed);
         setRowStatus(row, StatusFailed, reason);
         markFailed(row, true, reason);
         break;
-    case convert::Outcome::Stopped: setRowStatus(row, StatusStop); break;
+    case convert::Outcome::Stopped:
+        setRowState(row, joblist::RowState::Stopped);
+        setRowStatus(row, StatusStop);
+        break;
     }
-    runningText_ = QString();
+    runningText_.remove(row);
+    position_.remove(row);
+    outputOf_.remove(row);
+    textBeforeHold_.remove(row);
+    if (batch_.isRunning())
+        showBar();
 }
 
 void ConversionController::onBatchEnded(bool stopped)
@@ -243,6 +364,7 @@ void ConversionController::onBatchEnded(bool stopped)
     showPaused(false);
     remainingTimer_.stop();
     ctx_.form.ProgressBar1->hide();
+    emit batchRunningChanged();
     const QString sum = SummaryText(batch_.tally());
     if (ctx_.hints)
         ctx_.hints->ShowStatus(sum);

@@ -51,6 +51,22 @@ DvdController::DvdController(MainContext& ctx)
 
 DvdController::~DvdController() = default;
 
+bool DvdController::OnOpticalDisc() const
+{
+    if (list_.TitleSets.isEmpty())
+        return false;
+    const std::optional<drives::MountEntry> mount = drives::MountOf(list_.TitleSets.first().IfoPath, mountTable_());
+    return mount && drives::IsOptical(*mount);
+}
+
+QStringList DvdController::TitleSetFiles() const
+{
+    QStringList files;
+    for (const dvd::TIFOSelint& set : list_.TitleSets)
+        files.append(set.IfoPath);
+    return files;
+}
+
 bool DvdController::refusedWhileBusy()
 {
     return RefusedWhileBusy(ctx_, {Busy::Converting, Busy::Playing});

@@ -35,6 +35,9 @@ public:
     void OpenIfoFiles(const QStringList& files) override;
     void RowsRemoved(const QList<int>& removedRows) override;
     QString PreviewReference(int row) const override;
+    bool OnOpticalDisc() const override;
+    // The IFO files of the listed title sets, in their order.
+    QStringList TitleSetFiles() const;
     void SetRowCut(int row, const cut::Cut& cut) override;
 
     // The rows as the conversion engine takes them: the checked ones, each converting its own

@@ -56,22 +56,26 @@ bool SourceList::AddSourceFile(const QString& path)
         failures_.append({path, probed.reason});
         return false;
     }
-    const Toriginalinfo& info = *probed.record;
+    AddProbedRow(*probed.record, sources::CaptionOf(path));
+    return true;
+}
 
+int SourceList::AddProbedRow(const Toriginalinfo& info, const QString& caption)
+{
     QTreeWidget* lv = ctx_.form.lv;
-    auto* item = new QTreeWidgetItem(QStringList{sources::CaptionOf(path), info.FrameSize, info.DurationText,
-                                                 QString(), QStringLiteral("Status")});
-    lv->addTopLevelItem(item);
-    const int row = lv->topLevelItemCount() - 1;
-    ctx_.state.SourceInfos.resize(lv->topLevelItemCount());
+    auto* item = new QTreeWidgetItem(QStringList{caption, info.FrameSize, info.DurationText, QString(), QStringLiteral("Status")});
+    // The record first: whoever watches the list finds it when the row appears.
+    const int row = lv->topLevelItemCount();
+    ctx_.state.SourceInfos.resize(row + 1);
     ctx_.state.SourceInfos[row] = info;
+    lv->addTopLevelItem(item);
 
     QString error;
     if (const std::optional<QString> size = OutputSizeText(CurrentQualityInputs(ctx_), row, &error))
         item->setText(lvcol::OutputSize, *size);
     else
         ctx_.prompt.error(error);
-    return true;
+    return row;
 }
 
 std::optional<QString> SourceList::OutputSizeText(const quality::Inputs& in, int row, QString* error) const

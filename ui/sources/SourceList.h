@@ -38,6 +38,8 @@ public:
     // Probes one file, waits for the probe (the window keeps processing events) and appends a row
     // with its record; false when the file was not added (the reason joins the command's report).
     bool AddSourceFile(const QString& path);
+    // Appends a row for a source probed before (a restored list); returns its index.
+    int AddProbedRow(const Toriginalinfo& info, const QString& caption);
 
     bool ProbeRunning() const { return probe_.isRunning(); }
 
