@@ -106,6 +106,8 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     ctx_->PlayTimeObject = skin_->findObject(QStringLiteral("play_time"));
     ctx_->HintObject = skin_->findObject(QStringLiteral("hint"));
     ctx_->PlayBarObject = skin_->findObject(QStringLiteral("play_bar"));
+    if (ctx_->PlayBarObject)
+        ctx_->PlayBarObject->setTabStop(false);  // until something plays
     ctx_->PauseObject = skin_->findObject(QStringLiteral("pauseconverter"));
     commands_ = std::make_unique<Commands>(*ctx_, *skin_);
     ctx_->hints = commands_.get();

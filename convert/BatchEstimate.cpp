@@ -23,6 +23,8 @@ void BatchEstimate::start(std::vector<qint64> lengthsSec, qint64 nowMs)
     startMs_ = nowMs;
     pausedMs_ = 0;
     pausedSince_ = -1;
+    shown_.reset();
+    shownAtActiveMs_ = 0;
 }
 
 void BatchEstimate::progress(int job, double doneSec, qint64)
@@ -101,6 +103,32 @@ QString RemainingText(std::optional<qint64> seconds, int current, int total)
         .arg(progress::ClockText(*seconds))
         .arg(std::clamp(current, 1, std::max(total, 1)))
         .arg(total);
+}
+
+std::optional<qint64> BatchEstimate::shownRemainingSec(qint64 nowMs)
+{
+    const std::optional<qint64> raw = remainingSec(nowMs);
+    if (!raw) {
+        if (!shown_)
+            return std::nullopt;
+    }
+    const qint64 active = activeMs(nowMs);
+    if (!shown_) {
+        shown_ = double(*raw);
+    } else {
+        const double dt = double(std::max<qint64>(0, active - shownAtActiveMs_)) / 1000.0;
+        const double expected = std::max(0.0, *shown_ - dt);
+        if (raw) {
+            const double limit = (MaxShownChangePerSec * expected + 1.0) * dt;
+            shown_ = std::max(0.0, expected + std::clamp(double(*raw) - expected, -limit, limit));
+        } else {
+            shown_ = expected;  // no new reading: the clock alone counts
+        }
+    }
+    shownAtActiveMs_ = active;
+    if (raw && *raw == 0)
+        shown_ = 0.0;  // nothing is left: no lag
+    return qint64(*shown_ + 0.5);
 }
 
 } // namespace convert

@@ -29,6 +29,11 @@ public:
 
     // Seconds left, or nullopt while too little progress has been seen.
     std::optional<qint64> remainingSec(qint64 nowMs) const;
+    // The same for a reader: it counts down with the clock and follows remainingSec by at most
+    // a tenth (and a second) of itself per second of conversion, so a longer row starting (its
+    // first seconds convert nothing yet) does not make it jump several-fold.
+    std::optional<qint64> shownRemainingSec(qint64 nowMs);
+    static constexpr double MaxShownChangePerSec = 0.1;
     int endedCount() const { return endedCount_; }
     int total() const { return int(jobs_.size()); }
     bool isPaused() const { return pausedSince_ >= 0; }
@@ -48,6 +53,8 @@ private:
     qint64 startMs_ = 0;
     qint64 pausedMs_ = 0;
     qint64 pausedSince_ = -1;
+    std::optional<double> shown_;  // the last value shown
+    qint64 shownAtActiveMs_ = 0;
 };
 
 // "Remaining about 00:12:30 (2 of 5)", or "Remaining: estimating" without a value; `current` is

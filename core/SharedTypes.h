@@ -11,6 +11,9 @@ struct Toriginalinfo {
     QString DurationText; // HH:MM:SS, or empty
     QString VideoKbps;    // decimal kbit/s
     QString AudioKbps;    // decimal kbit/s
+    // The source has a picture. Without one FrameSize still holds the size the estimate
+    // assumes, but the job list shows none.
+    bool HasVideo = true;
 };
 
 // One encode job. The option pieces are complete texts with their own spaces ("" when absent).

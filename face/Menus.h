@@ -62,12 +62,28 @@ struct Shortcut {
     const char* dvdCommand;
 };
 
-inline constexpr std::array<Shortcut, 5> Shortcuts = {{
+inline constexpr std::array<Shortcut, 6> Shortcuts = {{
     {"Ctrl+O", "openfiles", "dvdopen"},
     {"Ctrl+Shift+O", "openfolder", "ifoopen"},
     {"Del", "remove", "remove"},
     {"Ctrl+Return", "converter", "converter"},
     {"Ctrl+P", "pauseconverter", "pauseconverter"},
+    {"Ctrl+.", "stopconverter", "stopconverter"},
+}};
+
+// Keys that open the menus (and the settings), as the menu strip's tabs do: F10 the first menu,
+// Alt with the tab's first letter. A DVD edition's "File" tab is its own menu.
+struct MenuKey {
+    const char* sequence;
+    const char* fileCommand;
+    const char* dvdCommand;
+};
+
+inline constexpr std::array<MenuKey, 4> MenuKeys = {{
+    {"F10", "file", "dvdfile"},
+    {"Alt+F", "file", "dvdfile"},
+    {"Alt+S", "settings", "settings"},
+    {"Alt+H", "help", "help"},
 }};
 
 } // namespace menus

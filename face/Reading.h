@@ -55,9 +55,51 @@ inline QString HintOf(const QString& name)
     return i > 0 ? QLatin1String(hints::Texts[i]) : QString();
 }
 
+// The place of a control or skin object of a layout; empty when the layout has none.
+inline QRect PlaceOf(const Layout& l, const QString& name)
+{
+    const Controls& c = l.controls;
+    const std::pair<const char*, const QRect*> controls[] = {
+        {"lv", &c.lv}, {"cb_audio", &c.cb_audio}, {"cb_subtitle", &c.cb_subtitle}, {"cb_channel", &c.cb_channel},
+        {"cb_size", &c.cb_size}, {"cb_videobitrate", &c.cb_videobitrate}, {"cb_audiobitrate", &c.cb_audiobitrate},
+        {"ed_output", &c.ed_output}};
+    for (const auto& [control, rect] : controls)
+        if (name == QLatin1String(control))
+            return *rect;
+    for (const Object& o : l.objects)
+        if (o.name == name)
+            return o.rect;
+    return {};
+}
+
+// `names` in reading order: rows from the top down (a row holds what starts within a few pixels
+// of its first), each from left to right.
+inline QStringList ReadingOrder(const Layout& l, const QStringList& names)
+{
+    constexpr int RowSlack = 12;
+    QList<std::pair<QRect, QString>> placed;
+    for (const QString& n : names)
+        placed.append({PlaceOf(l, n), n});
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first.top() < b.first.top(); });
+    QStringList order;
+    for (qsizetype i = 0; i < placed.size();) {
+        qsizetype end = i + 1;
+        while (end < placed.size() && placed[end].first.top() <= placed[i].first.top() + RowSlack)
+            ++end;
+        std::stable_sort(placed.begin() + i, placed.begin() + end,
+                         [](const auto& a, const auto& b) { return a.first.left() < b.first.left(); });
+        for (qsizetype k = i; k < end; ++k)
+            order.append(placed[k].second);
+        i = end;
+    }
+    return order;
+}
+
 // The Tab order of a layout, by object and control names: the list, the commands under (or
 // above) it, the DVD stream boxes, the profile, the option boxes from the top down, the output
-// folder, the preview's controls, then the menu tabs and the window's own buttons.
+// folder, the preview's controls, then the menu tabs and the window's own buttons. The DVD
+// layouts, whose stream boxes and output folder stand apart from the list, take all but the menu
+// tabs and window buttons in reading order.
 inline QStringList TabOrder(const Layout& l)
 {
     QStringList order{QStringLiteral("lv")};
@@ -79,6 +121,8 @@ inline QStringList TabOrder(const Layout& l)
         order.append(b.second);
     order << QStringLiteral("ed_output") << QStringLiteral("browse") << QStringLiteral("open") << QStringLiteral("play")
           << QStringLiteral("pause") << QStringLiteral("stopplay") << QStringLiteral("play_bar");
+    if (l.dvd)
+        order = ReadingOrder(l, order);
     add([](const Object& o) { return o.look == Look::Tab; });
     order << QStringLiteral("minimize") << QStringLiteral("close");
     return order;

@@ -1,5 +1,7 @@
 #include "profiles/PickerLayout.h"
 
+#include "profiles/Catalogue.h"
+
 namespace picker {
 
 namespace {
@@ -186,6 +188,52 @@ QString LinkPicture(PageLink link)
 QString LinkStripPicture(int panel)
 {
     return QStringLiteral("images/picker/") + QLatin1String(PanelTable[panel].name) + QStringLiteral("_strip.bmp");
+}
+
+QString ButtonTitle(int n)
+{
+    switch (n) {
+    case 2: return QStringLiteral("AVI Video Formats");
+    case 3: return QStringLiteral("MPEG Video Formats");
+    case 4: return QStringLiteral("MP4 Video Formats");
+    case 5: return QStringLiteral("MKV Video Formats");
+    default: break;
+    }
+    const QString name = catalogue::DisplayName(n);
+    const qsizetype open = name.lastIndexOf(QStringLiteral("(*"));
+    return open < 0 ? name : name.left(open).trimmed();
+}
+
+QString ButtonDetail(int n)
+{
+    switch (n) {
+    case 2: return QStringLiteral("DivX, XviD, H.264, ...");
+    case 3: return QStringLiteral("VCD, SVCD, DVD, HD");
+    case 4: return QStringLiteral("MPEG-4 and H.264");
+    case 5: return QStringLiteral("DivX, XviD, H.264, ...");
+    default: break;
+    }
+    const QString name = catalogue::DisplayName(n);
+    const qsizetype open = name.lastIndexOf(QStringLiteral("(*"));
+    return open < 0 ? QString() : name.mid(open + 1, name.size() - open - 2);
+}
+
+QString CategoryLabel(int c)
+{
+    static const char* const labels[] = {
+        "General Video", "General Audio", "iPod", "iPhone", "GPhone", "Apple TV", "PSP / PS3",
+        "Xbox 360", "Mobile Phones", "Pocket PC", "Media Players", "HD Video", "Flash Video"};
+    return c >= 1 && c <= CategoryCount ? QLatin1String(labels[c - 1]) : QString();
+}
+
+QString LinkLabel(PageLink link)
+{
+    return link == PageLink::Image94 || link == PageLink::Image2 ? QStringLiteral("Next") : QStringLiteral("Back");
+}
+
+bool KeyboardReachable(int n)
+{
+    return PanelOfButton(n) != NoPanel && KindOf(n) != ButtonKind::PictureOnly && !ButtonTitle(n).isEmpty();
 }
 
 } // namespace picker

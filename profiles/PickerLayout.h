@@ -93,4 +93,14 @@ QString FillerPicture();
 QString LinkPicture(PageLink link);
 QString LinkStripPicture(int panel);
 
+// What the pieces say, in their pictures and to screen readers. An opener 2..5 names its group
+// and what the group holds; a profile button its display name up to the output pattern, the
+// pattern itself ("*.avi") as the detail. Empty for the unnamed pieces.
+QString ButtonTitle(int n);
+QString ButtonDetail(int n);
+QString CategoryLabel(int c);   // c in 1..13
+QString LinkLabel(PageLink link);  // "Next" or "Back"
+// Whether the keyboard stops on button n: a piece that reacts and has a name.
+bool KeyboardReachable(int n);
+
 } // namespace picker

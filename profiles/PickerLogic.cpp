@@ -216,6 +216,12 @@ void PickerLogic::pageLinkClick(PageLink link)
     }
 }
 
+void PickerLogic::openGroup(int opener)
+{
+    if (GroupPanelOf(opener) != NoPanel)
+        showGroupPanel(opener);
+}
+
 void PickerLogic::highlightCategory(int c)
 {
     const QString path = programDir_ + CategoryPicture(c, true);

@@ -52,6 +52,9 @@ public:
     void buttonHover(int n);
     void buttonClick(int n);
     void pageLinkClick(PageLink link);
+    // Shows the group panel of opener 2..5 again (the keyboard's way back into a group whose
+    // opener it has just left).
+    void openGroup(int opener);
 
     // A picture that cannot be read: told once in the program's life, not at every hover.
     void reportMissing(const QString& path);

@@ -95,9 +95,11 @@ void ParseReport(const QString& text, ProbeResult& result)
         if (const std::optional<QString> line = lineWith(lines, rate.key))
             if (const std::optional<QString> v = kbpsValue(*line))
                 *rate.field = *v;
-    if (const std::optional<QString> line = lineWith(lines, QLatin1String("Video:")))
+    if (const std::optional<QString> line = lineWith(lines, QLatin1String("Video:"))) {
+        result.HasVideo = true;
         if (const std::optional<QString> v = frameSizeValue(*line))
             result.FrameSize = *v;
+    }
 }
 
 void ProbeParser::feed(const QByteArray& chunk)
@@ -228,6 +230,7 @@ std::optional<Toriginalinfo> CompleteProbe(const QString& path, ProbeResult p)
     Toriginalinfo info;
     info.SourcePath = path;
     info.FrameSize = p.FrameSize;
+    info.HasVideo = p.HasVideo;
     info.DurationText = p.DurationText;
     info.VideoKbps = video.kind == Rate::Value ? QString::number(video.value) : QStringLiteral("768");
     info.AudioKbps = audio.kind == Rate::Value ? QString::number(audio.value) : QStringLiteral("128");

@@ -19,6 +19,7 @@ struct ProbeResult {
     QString AudioKbps;
     QString TotalKbps;
     QString DurationText;
+    bool HasVideo = false;  // a "Video:" line was read
 };
 
 // Reads the transcoder's report chunk by chunk. Each chunk is taken up to its first NUL byte.

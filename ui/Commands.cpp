@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
@@ -88,6 +89,18 @@ Commands::Commands(MainContext& ctx, SkinHost& skin) : ctx_(ctx), skin_(skin)
         }
     }
 
+    for (const menus::MenuKey& k : menus::MenuKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QLatin1String(k.sequence)), ctx_.form.window);
+        connect(shortcut, &QShortcut::activated, this, [this, k] {
+            menuByKeyboard_ = true;
+            run(QLatin1String(ctx_.isDvdEdition() ? k.dvdCommand : k.fileCommand));
+            menuByKeyboard_ = false;
+        });
+    }
+    // Left and Right in an open menu move to the other menu, as in a menu bar.
+    for (QMenu* m : menus_)
+        m->installEventFilter(this);
+
     // A press on the list, the output box or the preview panel closes the picker.
     for (QObject* o : {static_cast<QObject*>(ctx_.form.lv), static_cast<QObject*>(ctx_.form.lv->viewport()),
                        static_cast<QObject*>(ctx_.form.ed_output), static_cast<QObject*>(ctx_.form.pl_play)})
@@ -98,7 +111,21 @@ Commands::~Commands() = default;
 
 bool Commands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* open = qobject_cast<QMenu*>(watched);
+        if (open && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            // The menus in the strip's order: the file (or DVD) menu, then help.
+            const char* strip[] = {ctx_.isDvdEdition() ? "dvdfile" : "file", "help"};
+            const QString name = open->objectName();
+            const bool onHelp = name == QLatin1String("pop_help");
+            open->close();
+            popup(strip[onHelp ? 0 : 1], true);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && !qobject_cast<QMenu*>(watched))
         ctx_.picker->ClosePicker();
     return QObject::eventFilter(watched, event);
 }
@@ -165,6 +192,7 @@ void Commands::click(const QString& objectName)
 
 void Commands::mouseDown(const QString& objectName)
 {
+    pickerOpenAtPress_ = objectName == QLatin1String("profiles") && ctx_.picker->PickerOpen();
     ctx_.picker->ClosePicker();
     const AppState& s = ctx_.state;
     if (!s.IsConverting && !ctx_.isDvdEdition() && objectName == QLatin1String("play_bar") && s.IsPlaying) {
@@ -210,8 +238,9 @@ QMenu* Commands::menu(const QString& menuName) const
     return nullptr;
 }
 
-void Commands::popup(const char* objectName)
+void Commands::popup(const char* objectName, bool byKeyboard)
 {
+    byKeyboard = byKeyboard || menuByKeyboard_;
     for (std::size_t i = 0; i < menus::Popups.size(); ++i) {
         const menus::Popup& p = menus::Popups[i];
         if (QLatin1String(p.object) != QLatin1String(objectName))
@@ -219,10 +248,26 @@ void Commands::popup(const char* objectName)
         // Under the tab as the skin draws it (a skin without the tab: at the face's corner).
         const QPoint drop = menus::dropPoint(skin_.objectRect(QLatin1String(p.object)));
         menus_[i]->popup(skin_.mapToGlobal(drop));
+        // Opened by a key, the menu starts on its first item, so the arrows and Enter work at once.
+        if (byKeyboard)
+            for (QAction* a : menus_[i]->actions())
+                if (!a->isSeparator() && a->isEnabled()) {
+                    menus_[i]->setActiveAction(a);
+                    break;
+                }
     }
 }
 
-void Commands::openPicker() { ctx_.picker->OpenPicker(ctx_.state.AppliedProfileId); }
+void Commands::openPicker()
+{
+    // The profile button closes an open picker: the press already did, the click leaves it so.
+    const bool open = pickerOpenAtPress_ || ctx_.picker->PickerOpen();
+    pickerOpenAtPress_ = false;
+    if (open)
+        ctx_.picker->ClosePicker();
+    else
+        ctx_.picker->OpenPicker(ctx_.state.AppliedProfileId);
+}
 void Commands::addFiles() { ctx_.sources->AddSourceFiles(); }
 void Commands::addFolder() { ctx_.sources->AddSourceFolder(); }
 void Commands::toggleTitleMode() { ctx_.dvd->ToggleTitleMode(); }

@@ -53,7 +53,7 @@ protected:
 
 private:
     bool passes(const std::vector<Guard>& guards);
-    void popup(const char* objectName);
+    void popup(const char* objectName, bool byKeyboard = false);
 
     void openPicker();
     void addFiles();
@@ -87,4 +87,6 @@ private:
     SkinHost& skin_;
     std::vector<QMenu*> menus_;
     QString status_;  // shown in place of the welcome line
+    bool pickerOpenAtPress_ = false;
+    bool menuByKeyboard_ = false;     // a menu key is running its command  // the press on the profile button found the picker open
 };

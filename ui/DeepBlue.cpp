@@ -18,7 +18,8 @@ QComboBox { combobox-popup: 0;
   color: @Text; border: 1px solid @Border; border-radius: 3px; padding: 0px 4px 0px 6px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @PanelLight, stop:1 @Panel);
 }
-QComboBox:hover, QComboBox:focus { border-color: @Accent; }
+QComboBox:hover { border-color: @Accent; }
+QComboBox:focus { border: 2px solid @Accent; padding: 0px 3px 0px 5px; }
 QComboBox:on { background: @AccentDark; }
 QComboBox:disabled { color: @Disabled; border-color: @Panel; }
 QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 18px;
@@ -39,7 +40,7 @@ QMenu::separator { height: 1px; background: @Border; margin: 2px 8px; }
 const char* const kEdit = R"(
 QLineEdit { color: @Text; background: @Well; border: 1px solid @Border; border-radius: 2px; padding: 0px 4px;
   selection-background-color: @AccentDark; }
-QLineEdit:focus { border-color: @Accent; }
+QLineEdit:focus { border: 2px solid @Accent; padding: 0px 3px; }
 )";
 const char* const kTree = R"(
 QTreeView { color: @Text; background: @Well; alternate-background-color: @WellAlt; border: 1px solid @Border;
@@ -64,6 +65,8 @@ QProgressBar { background: @Well; border: 1px solid @Border; border-radius: 3px;
   font-size: 11px; }
 QProgressBar::chunk { border-radius: 2px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @Accent, stop:1 @AccentDark); }
+QProgressBar[paused="true"] { color: @Warm; }
+QProgressBar[paused="true"]::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @Disabled, stop:1 @PanelLight); }
 )";
 const char* const kScroll = R"(
 QScrollBar:vertical { background: @Well; width: 12px; margin: 0px; }
@@ -95,6 +98,16 @@ QPushButton:hover { border-color: @Accent; }
 QPushButton:default { border-color: @Accent; }
 QPushButton:focus { border: 2px solid @Accent; padding: 1px 5px; }
 QPushButton:pressed { background: @AccentDark; }
+QListView { color: @Text; background: @Well; border: 1px solid @Border; border-radius: 2px; outline: 0px;
+  selection-background-color: @AccentDark; selection-color: @Text; }
+QListView:focus { border: 2px solid @Accent; }
+QToolButton { color: @Text; border: 1px solid @Border; border-radius: 3px; padding: 1px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @PanelLight, stop:1 @Panel); }
+QToolButton:hover { border-color: @Accent; }
+QToolButton:focus { border: 2px solid @Accent; padding: 0px; }
+QToolButton:checked, QToolButton:pressed { background: @AccentDark; }
+QToolButton:disabled { color: @Disabled; border-color: @Panel; }
+QSplitter::handle { background: @Background; }
 )";
 const char* const kTooltip = R"(
 QToolTip { color: @Text; background: @Panel; border: 1px solid @Border; }
@@ -106,7 +119,7 @@ QString resolve(QString sheet, const QString& programDir)
         {"@PanelLight", theme::PanelLight}, {"@Panel", theme::Panel}, {"@Background", theme::Background},
         {"@Border", theme::Border}, {"@AccentDark", theme::AccentDark}, {"@Accent", theme::Accent},
         {"@TextDim", theme::TextDim}, {"@Text", theme::Text}, {"@Disabled", theme::Disabled},
-        {"@WellAlt", theme::WellAlt}, {"@Well", theme::Well},
+        {"@WellAlt", theme::WellAlt}, {"@Well", theme::Well}, {"@Warm", theme::Warm},
     };
     for (const auto& [name, colour] : colours)
         sheet.replace(QLatin1String(name), colour.name());

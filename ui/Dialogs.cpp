@@ -10,7 +10,9 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,8 +83,11 @@ void Tfm_dir::showEvent(QShowEvent* event)
     centreOn(this, parentWidget());
     if (model->rootPath().isEmpty() || model->rootPath() == QLatin1String("."))
         model->setRootPath(QDir::rootPath());
-    // Open on the user's home folder without choosing it.
-    if (!ShellTreeView1->selectionModel()->hasSelection()) {
+    // Open at the output folder, chosen, when it exists; else on the user's home folder
+    // without choosing it.
+    if (!state_.OutputFolder.isEmpty() && QFileInfo(state_.OutputFolder).isDir()) {
+        selectFolder(QDir::cleanPath(state_.OutputFolder));
+    } else if (!ShellTreeView1->selectionModel()->hasSelection()) {
         QModelIndex home = model->index(QDir::homePath());
         for (QModelIndex i = home; i.isValid(); i = i.parent())
             ShellTreeView1->expand(i);
@@ -199,6 +204,10 @@ Tfm_about::Tfm_about(AppState& state, const QString& programDir, QWidget* parent
     lbl_web = makeNamed<QLabel>(this, "lbl_web", 187, 125, 100, 18);
     lbl_web->setText(QStringLiteral("Visit our web"));
     lbl_web->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab too; Enter or Space opens it.
+    lbl_web->setFocusPolicy(Qt::TabFocus);
+    lbl_web->setAccessibleName(lbl_web->text());
+    lbl_web->setAccessibleDescription(QStringLiteral("Opens our web site"));
     lbl_web->installEventFilter(this);
     setWebColor(WebColor);
     Panel1 = makeNamed<QFrame>(this, "Panel1", 14, 150, 270, 2);
@@ -208,6 +217,11 @@ Tfm_about::Tfm_about(AppState& state, const QString& programDir, QWidget* parent
     btn_close = button(this, "btn_close", "Close", 180, 165);
     connect(btn_contact, &QPushButton::clicked, this, [this] { shell::openUrl(web::AboutContactUrl(state_.ExeFileName)); });
     connect(btn_close, &QPushButton::clicked, this, &Tfm_about::accept);
+    // Enter closes the box; a web page opens only when asked for.
+    btn_contact->setAutoDefault(false);
+    btn_close->setDefault(true);
+    setTabOrder(lbl_web, btn_contact);
+    setTabOrder(btn_contact, btn_close);
 }
 
 void Tfm_about::showEvent(QShowEvent* event)
@@ -228,7 +242,9 @@ void Tfm_about::showEvent(QShowEvent* event)
 void Tfm_about::setWebColor(const QColor& color)
 {
     // A style rule, so the window's style sheet cannot override the link colour.
-    lbl_web->setStyleSheet(QStringLiteral("QLabel { color: %1; text-decoration: underline; }").arg(color.name()));
+    lbl_web->setStyleSheet(QStringLiteral("QLabel { color: %1; text-decoration: underline; border: 1px solid transparent; }"
+                                          "QLabel:focus { border: 1px solid %1; }")
+                               .arg(color.name()));
 }
 
 bool Tfm_about::eventFilter(QObject* watched, QEvent* event)
@@ -240,6 +256,18 @@ bool Tfm_about::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 shell::openUrl(web::BrandSiteUrl(state_.ExeFileName));
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                shell::openUrl(web::BrandSiteUrl(state_.ExeFileName));
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            lbl_web->update();
             break;
         default: break;
         }

@@ -87,6 +87,34 @@ private slots:
         }
     }
 
+    // A short row converted fast, then a long one that converts nothing in its first seconds:
+    // the raw estimate jumps several-fold, the shown one moves by a tenth a second at most and
+    // still counts down with the clock once the rate is steady again.
+    void shownFollowsSlowly()
+    {
+        BatchEstimate e;
+        e.start({10, 120}, 0);
+        e.progress(0, 10, 2000);
+        e.ended(0, 2000);
+        QCOMPARE(e.shownRemainingSec(2000), 24);   // 10 s in 2 s: 120 s left at 5x
+        QCOMPARE(*e.remainingSec(5000), 60);       // nothing of the long row yet: 2x
+        const qint64 shown = *e.shownRemainingSec(5000);
+        QVERIFY2(shown <= 24 + 3 * (3 + 1), qPrintable(QString::number(shown)));  // at most +10% +1 s a second
+        QVERIFY(shown >= 21);
+        // The long row under way at last: the shown value has met the raw one.
+        e.progress(1, 60, 20000);
+        QCOMPARE(*e.remainingSec(20000), 17);
+        const qint64 later = *e.shownRemainingSec(20000);
+        QVERIFY2(qAbs(later - 17) <= 3, qPrintable(QString::number(later)));
+        // Paused time neither counts down nor moves it.
+        e.pause(20000);
+        QCOMPARE(*e.shownRemainingSec(80000), later);
+        // Nothing left: it reads 0 at once.
+        e.resume(80000);
+        e.ended(1, 81000);
+        QCOMPARE(*e.shownRemainingSec(81000), 0);
+    }
+
     void text()
     {
         QCOMPARE(RemainingText(750, 2, 5), QStringLiteral("Remaining about 00:12:30 (2 of 5)"));

@@ -2,6 +2,7 @@
 // screenshots of the list while a job runs and after the batch (one row failed, its tooltip
 // saying why) go to build/screenshots/ for a look.
 #include "app/Tfm_main.h"
+#include "ui/skin/SkinHost.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -77,6 +78,72 @@ private slots:
         QTest::qWait(200);
         QVERIFY(w.screen()->grabWindow(0, w.x(), w.y(), w.width() + 300, w.height())
                     .save(QStringLiteral(VC_BINARY_DIR "/screenshots/convert-failed-tooltip.png")));
+    }
+
+    // The batch's state stays and is told: a paused bar says so, the end summary outlives the
+    // pointer crossing a button, and a new batch starts its rows afresh.
+    void batchStateStays()
+    {
+        if (!QFileInfo(ProgramDir + QStringLiteral("register.dat")).isExecutable()
+            || !QFileInfo::exists(ProgramDir + QStringLiteral("profiles.pop")))
+            QSKIP("register.dat or profiles.pop is not built");
+        QTemporaryDir dir;
+        const QStringList files{dir.path() + QStringLiteral("/short.avi"), dir.path() + QStringLiteral("/long.avi")};
+        QVERIFY(fixtures::makeClip(files[0], 2.0, QStringLiteral("640x480")));
+        QVERIFY(fixtures::makeClip(files[1], 60.0, QStringLiteral("640x480")));
+        ScriptedPrompt prompt;
+        Tfm_main w(QStringLiteral("Video Converter"), ProgramDir, files, &prompt);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE_WITH_TIMEOUT(w.form().lv->topLevelItemCount(), 2, 30000);
+        w.form().ed_output->setText(dir.path() + QStringLiteral("/out"));
+        QProgressBar* bar = w.form().ProgressBar1;
+        QTreeWidget* lv = w.form().lv;
+
+        // Paused while the long row runs: "Paused" in the bar's text, colour and value text.
+        w.context().conversion->StartConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(lv->topLevelItem(1)->text(lvcol::Status).endsWith(u'%'), 60000);
+        w.context().conversion->TogglePauseConversion();
+        QCOMPARE(bar->format(), QStringLiteral("Paused (2 of 2)"));
+        QVERIFY(bar->property("paused").toBool());
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Conversion Progress"));
+        QVERIFY2(bar->accessibleDescription().endsWith(QStringLiteral("%, Paused (2 of 2)")), qPrintable(bar->accessibleDescription()));
+        QVERIFY(w.skin().isObjectToggled(QStringLiteral("pauseconverter")));
+        QCOMPARE(w.skin().keyOf(QStringLiteral("pauseconverter"))->accessibleName(), QStringLiteral("Resume"));
+        QTest::qWait(200);
+        QVERIFY(fixtures::shoot(w, QStringLiteral("convert-paused.png")));
+        w.context().conversion->TogglePauseConversion();
+        QVERIFY(!bar->property("paused").toBool());
+        QVERIFY(bar->format().startsWith(QStringLiteral("Remaining")));
+        QCOMPARE(w.skin().keyOf(QStringLiteral("pauseconverter"))->accessibleName(), QStringLiteral("Pause"));
+        w.context().conversion->StopConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.state().IsConverting, 30000);
+        QCOMPARE(lv->topLevelItem(0)->text(lvcol::Status), QStringLiteral("Finish"));
+        QCOMPARE(lv->topLevelItem(1)->text(lvcol::Status), QStringLiteral("Stop"));
+
+        // The summary stays while the pointer crosses a button and leaves the face.
+        const QString summary = QStringLiteral("1 converted, 0 failed, 1 stopped");
+        QCOMPARE(w.skin().objectText(QStringLiteral("hint")), summary);
+        const QRect button = w.skin().objectRect(QStringLiteral("openfiles"));
+        QTest::mouseMove(&w.skin(), button.center() - QPoint(2, 2));
+        QTest::mouseMove(&w.skin(), button.center());
+        QTRY_VERIFY(w.skin().objectText(QStringLiteral("hint")) != summary);  // the button's hint
+        QTest::mouseMove(lv->viewport(), QPoint(5, 5));
+        QTRY_COMPARE(w.skin().objectText(QStringLiteral("hint")), summary);
+        QTest::qWait(200);
+        QVERIFY(fixtures::shoot(w, QStringLiteral("convert-summary.png")));
+
+        // A new batch: both rows start afresh as it starts, so the row it has not reached yet
+        // shows no outcome of the last batch; then the list changes and the summary goes.
+        w.context().conversion->StartConversion();
+        QCOMPARE(lv->topLevelItem(1)->text(lvcol::Status), QStringLiteral("Status"));
+        QCOMPARE(lv->topLevelItem(0)->text(lvcol::Status).startsWith(QStringLiteral("Finish")), false);
+        w.context().conversion->StopConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.state().IsConverting, 30000);
+        QVERIFY(w.skin().objectText(QStringLiteral("hint")).endsWith(QStringLiteral("stopped")));
+        delete lv->takeTopLevelItem(0);
+        w.state().SourceInfos.removeFirst();
+        QVERIFY(!w.skin().objectText(QStringLiteral("hint")).endsWith(QStringLiteral("stopped")));
     }
 };
 

@@ -73,6 +73,10 @@ void TestPickerArt::buttons()
             const QString pattern = lines.last().text.mid(QStringLiteral("Output: ").size());
             QCOMPARE(title.join(u' ') + u'(' + pattern + u')', name);
         }
+        // Off the narrow first video page a title is never drawn smaller than its neighbours'
+        // by much: a long one takes two lines instead.
+        if (!lines.isEmpty() && PanelOfButton(n) != pl_video1)
+            QVERIFY2(lines[0].font.pixelSize() >= 12 && lines[0].font.bold(), qPrintable(lines[0].text));
         // On the first video page every line stays left of an open group panel.
         if (PanelOfButton(n) == pl_video1)
             for (const TextLine& line : lines)

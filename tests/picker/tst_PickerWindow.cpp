@@ -9,8 +9,10 @@
 #include "ui/profiles/Picker.h"
 #include "ui/base/MainForm.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace picker;
 
@@ -84,7 +86,165 @@ private slots:
     void standAlonePanels();
     void previewPanelInVemraBrand();
     void picturesReadWhenShown();
+    void keyboardThroughTheFullPicker();
+    void keyboardOnStandAlonePanels_data();
+    void keyboardOnStandAlonePanels();
+    void piecesNamedForScreenReaders();
 };
+
+namespace {
+
+// A key to whatever has the focus, as the keyboard gives it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+} // namespace
+
+void TestPickerWindow::keyboardThroughTheFullPicker()
+{
+    Window w(QStringLiteral("Video Converter"));
+    // The box the focus was on before: it gets the focus back, and no key reaches it meanwhile.
+    auto* before = new QPushButton(QStringLiteral("Choose Profile"), &w.widget);
+    before->setGeometry(5, 5, 60, 20);
+    before->show();
+    before->setFocus();
+    w.widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.widget));
+
+    w.picker.OpenPicker(w.state.AppliedProfileId);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(1));  // the current profile
+    QVERIFY(w.picker.PickerOpen());
+
+    // Left to the column, down two categories: each shows its panel as a hover would.
+    press(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), w.picker.categoryImage(1));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.picker.categoryImage(3));
+    QVERIFY(w.panel(pl_ipod)->isVisible() && !w.panel(pl_video1)->isVisible());
+    QVERIFY(w.picker.categoryImage(3)->highlighted());
+    // Right goes into the panel, Down to the second profile, Enter chooses it.
+    press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(27));
+    press(Qt::Key_Down);
+    QCOMPARE(w.state.ProfileId, 28);
+    QVERIFY(w.picker.button(28)->highlighted());
+    press(Qt::Key_Return);
+    QCOMPARE(w.profiles.selected, QList<int>{28});
+    QVERIFY(!w.picker.PickerOpen());
+    QCOMPARE(QApplication::focusWidget(), before);
+
+    // Into a group: the first video page, opener 3 by Down, Right opens its panel and enters it.
+    w.picker.OpenPicker(w.state.AppliedProfileId);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(28));
+    press(Qt::Key_Left);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), w.picker.categoryImage(1));
+    press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(1));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(3));
+    QVERIFY(w.panel(pl_mpeg)->isVisible());
+    // Left from the group goes back to its opener (the group closes as on a hover), Right
+    // opens it again.
+    press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(110));
+    press(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(3));
+    press(Qt::Key_Right);
+    QVERIFY(w.panel(pl_mpeg)->isVisible());
+    press(Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(116));  // 117 is a nameless piece
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(114));
+    press(Qt::Key_Space);
+    QCOMPARE(w.profiles.selected, (QList<int>{28, 114}));
+    QCOMPARE(QApplication::focusWidget(), before);
+
+    // Page keys turn the pages; Tab stays inside the open picker; Escape closes it unchosen.
+    w.picker.OpenPicker(w.state.AppliedProfileId);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(114));
+    press(Qt::Key_Left);   // the opener
+    press(Qt::Key_PageDown);
+    QVERIFY(w.panel(pl_video2)->isVisible() && !w.panel(pl_video1)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(8));
+    press(Qt::Key_PageUp);
+    QVERIFY(w.panel(pl_video1)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(1));
+    for (int i = 0; i < 40; ++i) {
+        press(Qt::Key_Tab);
+        QVERIFY(qobject_cast<PictureButton*>(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget()->isVisible());
+    }
+    press(Qt::Key_Escape);
+    QVERIFY(!w.picker.PickerOpen());
+    QCOMPARE(QApplication::focusWidget(), before);
+    QCOMPARE(w.state.ProfileId, 114);
+    QCOMPARE(w.profiles.selected, (QList<int>{28, 114}));
+    QVERIFY(w.prompt.messages.isEmpty());
+}
+
+void TestPickerWindow::keyboardOnStandAlonePanels_data()
+{
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");  // the last the keyboard reaches
+    QTest::newRow("iPod") << "iPod Video Converter" << 27 << 32;
+    QTest::newRow("MP3") << "MP3 Converter" << 15 << 21;
+    QTest::newRow("AVI") << "AVI Converter" << 102 << 108;
+}
+
+void TestPickerWindow::keyboardOnStandAlonePanels()
+{
+    QFETCH(QString, exe);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    Window w(exe, first);
+    w.widget.setFocus();
+    w.widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.widget));
+    w.picker.OpenPicker(first);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(first));
+    press(Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), w.picker.button(last));
+    press(Qt::Key_Return);
+    QCOMPARE(w.profiles.selected, QList<int>{last});
+    QVERIFY(!w.picker.PickerOpen());
+}
+
+void TestPickerWindow::piecesNamedForScreenReaders()
+{
+    Window w(QStringLiteral("Video Converter"));
+    const struct { PictureButton* piece; const char* name; const char* description; } named[] = {
+        {w.picker.categoryImage(1), "General Video", "Category"},
+        {w.picker.categoryImage(7), "PSP / PS3", "Category"},
+        {w.picker.button(1), "ASF-Advanced Streaming Format", "*.asf"},
+        {w.picker.button(2), "AVI Video Formats", "Group: DivX, XviD, H.264, ..."},
+        {w.picker.button(112), "Video CD - MPEG PS Format", "*.mpg, MPEG Video Formats"},
+        {w.picker.button(22), "AIFF-Audio Interchange File Format", "*.aiff"},
+        {w.picker.link(PageLink::Image94), "Next", "Page 2 of 2"},
+        {w.picker.link(PageLink::Image5), "Back", "Page 1 of 2"},
+    };
+    for (const auto& n : named) {
+        QCOMPARE(n.piece->accessibleName(), QLatin1String(n.name));
+        QCOMPARE(n.piece->accessibleDescription(), QLatin1String(n.description));
+        QCOMPARE(n.piece->focusPolicy(), Qt::TabFocus);
+    }
+    // Every piece the keyboard reaches has a name; the nameless and the pictures are passed by.
+    for (int n = 1; n <= 132; ++n) {
+        PictureButton* b = w.picker.button(n);
+        QCOMPARE(b->focusPolicy() != Qt::NoFocus, KeyboardReachable(n));
+        QCOMPARE(b->accessibleName().isEmpty(), !KeyboardReachable(n));
+    }
+    QVERIFY(!KeyboardReachable(33) && !KeyboardReachable(109) && !KeyboardReachable(13));
+}
 
 void TestPickerWindow::piecesInPlace()
 {

@@ -26,6 +26,7 @@ public:
     void OpenPicker(int) override { calls << "open"; }
     void ClosePicker() override { calls << "close"; }
     void RestoreButton(int) override {}
+    bool PickerOpen() const override { return false; }
 };
 
 class FakeSources : public SourcesPort {

@@ -38,6 +38,7 @@ public:
     void OpenPicker(int id) override { log << QStringLiteral("OpenPicker(%1)").arg(id); }
     void ClosePicker() override { log << QStringLiteral("ClosePicker"); }
     void RestoreButton(int) override {}
+    bool PickerOpen() const override { return false; }
     void SelectProfile(int p) override { log << QStringLiteral("SelectProfile(%1)").arg(p); }
     void AddSourceFiles() override { log << QStringLiteral("AddSourceFiles"); }
     void AddSourceFolder() override { log << QStringLiteral("AddSourceFolder"); }

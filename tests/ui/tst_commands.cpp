@@ -316,6 +316,11 @@ void TestCommands::menusFollowTheSkin()
     QString error;
     QVERIFY2(rig.skin->loadSkin(skn.fileName(), "popvideoconverter", &error), qPrintable(error));
     rig.skin->applyLayout("file");
+    // The window takes its display objects from the skin it loaded; this one has none.
+    rig.ctx->HintObject = rig.skin->findObject(QStringLiteral("hint"));
+    rig.ctx->ProfilesTextObject = rig.skin->findObject(QStringLiteral("profilestext"));
+    rig.ctx->PlayTimeObject = rig.skin->findObject(QStringLiteral("play_time"));
+    rig.ctx->PlayBarObject = rig.skin->findObject(QStringLiteral("play_bar"));
     for (const auto& [object, menu, drop] : {std::tuple{"file", "pop_file", QPoint(300, 220)}, std::tuple{"help", "pop_help", QPoint(40, 431)}}) {
         QMenu* m = rig.commands->menu(menu);
         rig.click(object);

@@ -24,6 +24,9 @@ namespace pickerart {
 namespace {
 
 constexpr int MinPixelSize = 9;  // smaller is no longer readable on the dark face
+// A title drawn smaller than this on one line stands out among its neighbours' 13 px: it
+// takes two lines at their size instead.
+constexpr int MinOneLineTitle = 12;
 
 QFont makeFont(int pixelSize, bool bold)
 {
@@ -167,31 +170,6 @@ void drawChevron(QPainter& p, const QRect& r, const QColor& colour, qreal size)
     p.restore();
 }
 
-struct GroupLabel {
-    const char* title;
-    const char* detail;
-};
-
-// The openers 2..5 name the group they open. Short lines: an open group panel covers the
-// right part of the page.
-GroupLabel groupLabel(int opener)
-{
-    switch (opener) {
-    case 2: return {"AVI Video Formats", "DivX, XviD, H.264, ..."};
-    case 3: return {"MPEG Video Formats", "VCD, SVCD, DVD, HD"};
-    case 4: return {"MP4 Video Formats", "MPEG-4 and H.264"};
-    default: return {"MKV Video Formats", "DivX, XviD, H.264, ..."};
-    }
-}
-
-const char* categoryLabel(int c)
-{
-    static const char* const labels[] = {
-        "General Video", "General Audio", "iPod", "iPhone", "GPhone", "Apple TV", "PSP / PS3",
-        "Xbox 360", "Mobile Phones", "Pocket PC", "Media Players", "HD Video", "Flash Video"};
-    return labels[c - 1];
-}
-
 // A small glyph per category, drawn in `ink` inside `box`.
 void drawCategoryGlyph(QPainter& p, const QRectF& box, int c, const QColor& ink)
 {
@@ -292,19 +270,12 @@ QList<TextLine> buttonLines(int n, bool highlighted)
     if (r.isEmpty())
         return {};
     const ButtonKind kind = KindOf(n);
-    QString title, detail;
-    if (n >= 2 && n <= 5) {
-        const GroupLabel g = groupLabel(n);
-        title = QLatin1String(g.title);
-        detail = QLatin1String(g.detail);
-    } else {
-        const QString name = catalogue::DisplayName(n);
-        if (name.isEmpty())
-            return {};
-        const int open = name.lastIndexOf(QStringLiteral("(*"));
-        title = name.left(open).trimmed();
-        detail = QStringLiteral("Output: ") + name.mid(open + 1, name.size() - open - 2);
-    }
+    // The openers 2..5 name the group they open, in short lines: an open group panel covers
+    // the right part of the page.
+    const QString title = ButtonTitle(n);
+    if (title.isEmpty())
+        return {};
+    const QString detail = n >= 2 && n <= 5 ? ButtonDetail(n) : QStringLiteral("Output: ") + ButtonDetail(n);
     const bool inert = kind == ButtonKind::PictureOnly;
     const QColor titleColour = highlighted ? theme::Text : inert ? theme::Disabled : theme::Text;
     const QColor detailColour = highlighted ? theme::Text.darker(115) : inert ? theme::Disabled : theme::TextDim;
@@ -317,23 +288,28 @@ QList<TextLine> buttonLines(int n, bool highlighted)
     if (n >= 2 && n <= 5) {
         // The four openers share the look the longest of their titles needs.
         for (int other = 2; other <= 5; ++other) {
-            const TextLine l = fit(QLatin1String(groupLabel(other).title), makeFont(13, true), one.rect, titleColour);
+            const TextLine l = fit(ButtonTitle(other), makeFont(13, true), one.rect, titleColour);
             if (l.font.pixelSize() < one.font.pixelSize() || (one.font.bold() && !l.font.bold()))
                 one.font = l.font;
         }
     }
-    // A title that would lose its bold face on the narrow first page takes two lines instead.
+    // A title that would lose its bold face on the narrow first page takes two lines instead;
+    // elsewhere one that would shrink below its neighbours' size does, at their size.
     const bool narrow = UncoveredWidth(panel) < r.width();
-    if ((one.text == title && (one.font.bold() || !narrow)) || !title.contains(u' '))
+    if ((one.text == title && one.font.bold() && (narrow || one.font.pixelSize() >= MinOneLineTitle))
+        || !title.contains(u' '))
         return {one, fit(detail, makeFont(11, false), QRect(textLeft, top + 26, textWidth, 16), detailColour)};
     // A title too long for one line goes on two, broken at the last space that lets the first fit.
-    const QFont titleFont = makeFont(11, true);
+    const QFont titleFont = makeFont(narrow ? 11 : 13, true);
+    const int lineHeight = narrow ? 15 : 17;
+    const int firstTop = narrow ? top + 2 : top + 1;
     qsizetype cut = title.size();
     while ((cut = title.lastIndexOf(u' ', cut - 1)) > 0 && inkWidth(titleFont, title.left(cut)) > textWidth) {
     }
-    return {fit(title.left(cut), titleFont, QRect(textLeft, top + 2, textWidth, 15), titleColour),
-            fit(title.mid(cut + 1), titleFont, QRect(textLeft, top + 17, textWidth, 15), titleColour),
-            fit(detail, makeFont(10, false), QRect(textLeft, top + 32, textWidth, 14), detailColour)};
+    return {fit(title.left(cut), titleFont, QRect(textLeft, firstTop, textWidth, lineHeight), titleColour),
+            fit(title.mid(cut + 1), titleFont, QRect(textLeft, firstTop + lineHeight, textWidth, lineHeight), titleColour),
+            fit(detail, makeFont(10, false), QRect(textLeft, firstTop + 2 * lineHeight, textWidth, 48 - 2 - 2 * lineHeight),
+                detailColour)};
 }
 
 QImage buttonPicture(int n, bool highlighted, int scale)
@@ -347,10 +323,9 @@ QImage buttonPicture(int n, bool highlighted, int scale)
     drawFace(p, r, highlighted, !named || kind == ButtonKind::PictureOnly);
     if (!named)
         drawHatch(p, r, highlighted);
-    // Short pieces get a smaller icon tucked into their corner.
-    const qreal icon = named ? 24 : std::min(12, r.height() - 5);
-    const QRectF iconBox = named ? QRectF(13, (r.height() - icon) / 2, icon, icon) : QRectF(13, 3, icon, icon);
-    drawKindIcon(p, iconBox, n, highlighted);
+    // A nameless piece is a quiet filler: an icon on it would look like a choice with no name.
+    if (named)
+        drawKindIcon(p, QRectF(13, (r.height() - 24) / 2, 24, 24), n, highlighted);
     drawLines(p, lines);
     if (named && kind != ButtonKind::PictureOnly)
         drawChevron(p, r, highlighted ? theme::Text : theme::Border, n <= 5 && n >= 2 ? 6 : 4);
@@ -360,7 +335,7 @@ QImage buttonPicture(int n, bool highlighted, int scale)
 QList<TextLine> categoryLines(int c, bool highlighted)
 {
     const QRect r = CategoryRect(c);
-    return {fit(QLatin1String(categoryLabel(c)), makeFont(12, highlighted), QRect(30, 0, r.width() - 50, r.height()),
+    return {fit(CategoryLabel(c), makeFont(12, highlighted), QRect(30, 0, r.width() - 50, r.height()),
                 highlighted ? theme::Text : theme::TextDim)};
 }
 
@@ -380,7 +355,7 @@ QImage categoryPicture(int c, bool highlighted, int scale)
 QList<TextLine> linkLines(PageLink link)
 {
     const bool next = link == PageLink::Image94 || link == PageLink::Image2;
-    return {fit(next ? QStringLiteral("Next \u00bb") : QStringLiteral("\u00ab Back"), makeFont(11, true),
+    return {fit(next ? LinkLabel(link) + QStringLiteral(" \u00bb") : QStringLiteral("\u00ab ") + LinkLabel(link), makeFont(11, true),
                 QRect(8, 0, LinkWidth - 10, LinkHeight), theme::Accent.lighter(120))};
 }
 

@@ -13,6 +13,8 @@ public:
     virtual void OpenPicker(int appliedProfileId) = 0;
     virtual void ClosePicker() = 0;
     virtual void RestoreButton(int n) = 0;
+    // The category column or a panel is showing.
+    virtual bool PickerOpen() const = 0;
 };
 
 class ProfilesPort {

@@ -14,4 +14,6 @@ public:
     virtual int position() const = 0;
     // A two-state button's state: its second pictures show while set ("Resume" for "Pause").
     virtual void setToggled(bool) {}
+    // Whether Tab stops on the object (the play bar only while something plays).
+    virtual void setTabStop(bool) {}
 };

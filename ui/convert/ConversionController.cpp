@@ -6,9 +6,59 @@
 #include "sources/Probe.h"
 #include "ui/base/JobSettings.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+
+namespace {
+
+// A status object: screen readers read the batch's end summary from it as its name, and are
+// told each time the name changes. It draws nothing; the hint line shows the same words.
+class BatchStatus : public QLabel {
+    Q_OBJECT
+public:
+    explicit BatchStatus(QWidget* parent) : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("batch_status"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 1, 1);
+    }
+    void say(const QString& text)
+    {
+        setText(text);
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+class BatchStatusAccessible : public QAccessibleWidget {
+public:
+    explicit BatchStatusAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StatusBar) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* batchStatusFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("BatchStatus") && object && object->isWidgetType())
+        return new BatchStatusAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 ConversionController::ConversionController(MainContext& ctx) : ctx_(ctx)
 {
@@ -28,8 +78,25 @@ ConversionController::ConversionController(MainContext& ctx) : ctx_(ctx)
     clock_.start();
     remainingTimer_.setInterval(1000);
     connect(&remainingTimer_, &QTimer::timeout, this, &ConversionController::showRemaining);
-    if (ctx_.form.lv)
+    if (ctx_.form.lv) {
         ctx_.form.lv->setItemDelegate(new FailedRows(ctx_.form.lv));
+        QAbstractItemModel* model = ctx_.form.lv->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ConversionController::listChanged);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ConversionController::listChanged);
+        connect(model, &QAbstractItemModel::modelReset, this, &ConversionController::listChanged);
+    }
+    ctx_.form.ProgressBar1->setAccessibleName(QStringLiteral("Conversion Progress"));
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(batchStatusFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    if (ctx_.form.window) {
+        auto* status = new BatchStatus(ctx_.form.window);
+        status->lower();
+        status->show();
+        batchStatus_ = status;
+    }
 }
 
 ConversionController::~ConversionController()
@@ -129,6 +196,7 @@ void ConversionController::onHeldForSpace(int row, const QString& why)
 {
     Q_UNUSED(row);
     showPaused(true);
+    showRemaining();
     if (ctx_.hints)
         ctx_.hints->ShowStatus(QStringLiteral("Paused for disk space (free some, then click Resume): %1").arg(why));
 }
@@ -143,11 +211,57 @@ int ConversionController::jobOf(int row) const
     return row >= 0 && row < int(jobOfRow_.size()) ? jobOfRow_[size_t(row)] : -1;
 }
 
+QString ConversionController::PausedText(int current, int total)
+{
+    return QStringLiteral("Paused (%1 of %2)").arg(std::clamp(current, 1, std::max(total, 1))).arg(total);
+}
+
+QString ConversionController::ValueText(int barValue, const QString& barText)
+{
+    return QStringLiteral("%1%, %2").arg(std::clamp(barValue, 0, 10000) / 100).arg(barText);
+}
+
 void ConversionController::showRemaining()
 {
     const qint64 now = clock_.elapsed();
-    ctx_.form.ProgressBar1->setFormat(
-        convert::RemainingText(estimate_.remainingSec(now), estimate_.endedCount() + 1, estimate_.total()));
+    QProgressBar* bar = ctx_.form.ProgressBar1;
+    const bool paused = batch_.isPaused();
+    const int current = estimate_.endedCount() + 1;
+    // Counted even while paused, so the shown value does not lag once the batch goes on.
+    const std::optional<qint64> left = estimate_.shownRemainingSec(now);
+    bar->setFormat(paused ? PausedText(current, estimate_.total()) : convert::RemainingText(left, current, estimate_.total()));
+    if (bar->property("paused").toBool() != paused) {
+        // The style sheet gives a paused bar its own colour.
+        bar->setProperty("paused", paused);
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+        bar->update();
+    }
+    showValueText();
+}
+
+void ConversionController::showValueText()
+{
+    QProgressBar* bar = ctx_.form.ProgressBar1;
+    const QString text = ValueText(bar->value(), bar->format());
+    if (bar->accessibleDescription() != text)
+        bar->setAccessibleDescription(text);
+}
+
+void ConversionController::announce(const QString& text)
+{
+    if (auto* status = static_cast<BatchStatus*>(batchStatus_))
+        status->say(text);
+}
+
+void ConversionController::listChanged()
+{
+    if (!summaryShown_ || ctx_.state.IsConverting)
+        return;
+    summaryShown_ = false;
+    if (ctx_.hints)
+        ctx_.hints->ShowStatus(QString());
+    announce(QString());
 }
 
 void ConversionController::StartConversion()
@@ -181,12 +295,23 @@ void ConversionController::StartConversion()
         jobOfRow_[size_t(row)] = int(lengths.size());
         lengths.push_back(row < s.SourceInfos.size() ? std::max(0, sources::ParseDurationText(s.SourceInfos[row].DurationText)) : 0);
     }
+    // The rows this batch runs read as freshly added ("Status" in the file list, "Ready" in the
+    // DVD list): a Status left from an earlier batch would tell of a row this one may never reach.
+    const QString notRun = ctx_.isDvdEdition() ? QStringLiteral("Ready") : QStringLiteral("Status");
+    for (int row = 0; row < rowCount(); ++row) {
+        if (jobOfRow_[size_t(row)] < 0)
+            continue;
+        markFailed(row, false);
+        setRowStatus(row, notRun);
+    }
     estimate_.start(std::move(lengths), clock_.elapsed());
     ctx_.form.ProgressBar1->setTextVisible(true);
     showRemaining();
     remainingTimer_.start();
     if (ctx_.hints)
         ctx_.hints->ShowStatus(QString());  // the last batch's sum goes
+    summaryShown_ = false;
+    announce(QString());
     batch_.start(*rows, [this](QString* whyNot) { return CurrentJobSettings(ctx_, whyNot); });
 }
 
@@ -210,6 +335,7 @@ void ConversionController::ShowProgress(int row, int value)
     else
         ctx_.form.ProgressBar1->setValue(value);
     showRunning(row, progress::ProgressText(value));
+    showValueText();
 }
 
 void ConversionController::onJobEnded(int row, convert::Outcome outcome, const QString& reason)
@@ -241,6 +367,8 @@ void ConversionController::onBatchEnded(bool stopped)
     const QString sum = SummaryText(batch_.tally());
     if (ctx_.hints)
         ctx_.hints->ShowStatus(sum);
+    summaryShown_ = true;
+    announce(sum);
     // In the background (minimised, or behind another window): the desktop tells the user.
     if (ctx_.form.window && ctx_.form.window->isVisible() && !ctx_.form.window->isActiveWindow())
         shell::notify(paths::exeBaseName(s.ExeFileName), sum);
@@ -279,3 +407,5 @@ void ConversionController::Shutdown()
     ctx_.state.EncoderProcessHandle = nullptr;
     ctx_.state.IsConverting = false;
 }
+
+#include "ConversionController.moc"

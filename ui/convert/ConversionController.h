@@ -52,6 +52,10 @@ public:
 
     // "4 converted, 1 failed, 0 stopped".
     static QString SummaryText(const convert::Tally& tally);
+    // "Paused (3 of 4)": the bar's text while a batch is paused.
+    static QString PausedText(int current, int total);
+    // The bar's value text for assistive technology: "45%, Remaining about 00:00:54 (3 of 4)".
+    static QString ValueText(int barValue, const QString& barText);
 
 private:
     void onJobStarted(int row, const intputrec& job);
@@ -65,8 +69,14 @@ private:
     // The Pause object, the menu item and the running row after a pause or resume.
     void showPaused(bool paused);
     void onHeldForSpace(int row, const QString& why);
-    // The batch's remaining time in ProgressBar1's text (once a second while converting).
+    // The batch's remaining time in ProgressBar1's text (once a second while converting), or
+    // "Paused"; the bar's accessible value text with it.
     void showRemaining();
+    void showValueText();
+    // The end summary for assistive technology: the status object takes it as its name.
+    void announce(const QString& text);
+    // The list changed after a batch: its summary no longer describes the list.
+    void listChanged();
     int jobOf(int row) const;
     int rowCount() const;
 
@@ -79,4 +89,6 @@ private:
     std::vector<int> jobOfRow_;  // the estimate's job index of each row, -1 for rows passed over
     QElapsedTimer clock_;
     QTimer remainingTimer_;
+    QWidget* batchStatus_ = nullptr;  // the status object a screen reader hears the summary from
+    bool summaryShown_ = false;
 };

@@ -121,6 +121,7 @@ void DvdController::AddIfoFiles()
     } else {
         QFileDialog dialog(ctx_.form.window, QStringLiteral("Open"), OpenDialogFolder(ctx_.state), filter);
         dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);  // its width follows the longest filter text
         dialog.setStyleSheet(ctx_.dialogStyleSheet);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             files = dialog.selectedFiles();

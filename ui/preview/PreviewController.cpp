@@ -49,6 +49,8 @@ int PreviewController::beginPreview()
     if (ctx_.isVemraBrand())
         ctx_.form.pl_play->setVisible(true);
     s.IsPlaying = true;
+    if (ctx_.PlayBarObject)
+        ctx_.PlayBarObject->setTabStop(true);
     PreviewRow = row;
     AwaitingFirstPosition = true;
     ElapsedSeconds = 0;
@@ -65,6 +67,9 @@ void PreviewController::endPreview(bool fileRow)
         setStatus(kStop);
     ctx_.state.IsPaused = false;
     ctx_.state.IsPlaying = false;
+    // Nothing plays: the play bar has nothing to move, Tab passes it.
+    if (ctx_.PlayBarObject)
+        ctx_.PlayBarObject->setTabStop(false);
 }
 
 void PreviewController::startPlayer()

@@ -1,7 +1,9 @@
 // A picture that acts as a button: it shows whatever picture it is given, reports mouse moves
 // over it (with mouse tracking, as a hover) and a left click released inside it. A picture
 // given as a file is read when the button is first painted: most buttons sit in panels that
-// may never be opened.
+// may never be opened. A button that reacts can also take the keyboard focus (by Tab or from
+// its picker, never by a click) and shows a ring while it has it; screen readers meet it as a
+// push button under its accessible name, the others as pictures.
 #pragma once
 
 #include <QPixmap>
@@ -22,6 +24,10 @@ public:
     const QPixmap& picture() const;  // reads a pending file
     bool pictureRead() const { return pendingFile_.isEmpty(); }
     bool highlighted() const { return highlighted_; }
+    bool reacts() const { return reacts_; }
+    // What an assistive technology's press does: the click of a button that chooses, the hover
+    // of one that only opens (a group opener).
+    void press();
 
 signals:
     void hovered();
@@ -29,6 +35,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -40,3 +48,7 @@ private:
     bool reacts_;
     bool pressed_ = false;
 };
+
+// Installs the accessible interface of PictureButton; once per program, before the first
+// button is shown.
+void InstallPictureButtonAccessibility();

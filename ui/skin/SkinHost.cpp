@@ -60,6 +60,21 @@ void paintFocusRing(QWidget* w)
     p.drawRoundedRect(QRectF(w->rect()).adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
 }
 
+// A two-state button tells its state to assistive technology as its face shows it: "Resume"
+// while set, and pressed.
+void showToggle(QWidget* key, const face::Object& design, bool toggled)
+{
+    auto* button = qobject_cast<QAbstractButton*>(key);
+    if (!button || design.toggledLabel.isEmpty())
+        return;
+    const QString name = toggled ? design.toggledLabel : face::SpokenName(design);
+    // Held down rather than checkable: it stays a push button to a screen reader, a pressed one.
+    button->setDown(toggled);
+    button->setAccessibleName(name);
+    if (!button->text().isEmpty() && !face::PictureOnly(design))
+        button->setText(name);
+}
+
 bool isEnterKey(const QKeyEvent* e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -184,12 +199,22 @@ public:
             return;
         toggled_ = toggled;
         redraw();
+        if (const skin::ObjectDef* o = host_.objectDef(name_))
+            showToggle(host_.keyOf(name_), host_.designOf(*o), toggled);
+    }
+
+    void setTabStop(bool stop) override
+    {
+        tabStop_ = stop;
+        if (QWidget* key = host_.keyOf(name_))
+            key->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
     }
 
     QString text_;
     int position_ = 0;
     bool enabled_ = true;
     bool toggled_ = false;
+    bool tabStop_ = true;
 
 private:
     SkinHost& host_;
@@ -468,6 +493,10 @@ void SkinHost::makeKeys()
         }
         key->setGeometry(o.rect);
         key->setAccessibleDescription(face::HintOf(o.name));
+        if (handle(o.name)->toggled_)
+            showToggle(key, design, true);
+        if (!handle(o.name)->tabStop_)
+            key->setFocusPolicy(Qt::NoFocus);
         key->setEnabled(handle(o.name)->enabled_);
         key->show();
         keys_.emplace(o.name, key);
@@ -826,4 +855,7 @@ void SkinHost::mouseReleaseEvent(QMouseEvent* event)
 void SkinHost::leaveEvent(QEvent*)
 {
     setHovered(-1);
+    // The pointer went off the face (onto the list, a box, another window): the hint line goes
+    // back to what it shows by default.
+    emit mouseMoved(QString(), -1, -1);
 }

@@ -30,6 +30,9 @@ std::optional<QStringList> showOpenDialog(QWidget* parent, const QString& folder
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Hidden files can only be offered by the toolkit's own dialog.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The filter list names its filters without their patterns: "All Support Format" alone
+    // would otherwise widen the dialog past a 1280-pixel screen. The patterns still filter.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (showHidden)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     if (dialog.exec() != QDialog::Accepted)
@@ -59,7 +62,7 @@ bool SourceList::AddSourceFile(const QString& path)
     const Toriginalinfo& info = *probed.record;
 
     QTreeWidget* lv = ctx_.form.lv;
-    auto* item = new QTreeWidgetItem(QStringList{sources::CaptionOf(path), info.FrameSize, info.DurationText,
+    auto* item = new QTreeWidgetItem(QStringList{sources::CaptionOf(path), info.HasVideo ? info.FrameSize : QString(), info.DurationText,
                                                  QString(), QStringLiteral("Status")});
     lv->addTopLevelItem(item);
     const int row = lv->topLevelItemCount() - 1;
