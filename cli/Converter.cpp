@@ -2,6 +2,7 @@
 
 #include "cli/Choices.h"
 #include "cli/ShellQuote.h"
+#include "cli/Shown.h"
 #include "convert/CommandBuilder.h"
 #include "convert/DvdJob.h"
 #include "dvd/ProcessIfoReader.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli {
@@ -121,6 +123,17 @@ int Converter::run()
         report_.warn(transcoder::EncoderUnavailableText(encoder_));
         return SomeFailed;
     }
+    // The output folder is checked before any source is probed: a folder that cannot be made
+    // fails the run at once, not after minutes of probing. It is made only once there is
+    // something to write into it, as the window makes it for a job; a dry run makes nothing.
+    std::optional<QString> folder;
+    if (!o_.listTitles) {
+        folder = command::CheckOutputFolder(o_.outputFolder.value_or(QString()), &error);
+        if (!folder) {
+            report_.warn(error);
+            return SomeFailed;
+        }
+    }
     if (o_.dvdFolder) {
         const int listed = listDvd();
         if (listed != Ok || signal_)
@@ -131,9 +144,12 @@ int Converter::run()
             for (int r = 0; r < dvdList_.rowCount(); ++r) {
                 const dvd::ListedRow& row = dvdList_.Rows[r];
                 const dvd::TIFOSelint& set = dvdList_.TitleSets[dvd::TitleSetOfRow(dvdList_, r)];
+                // The descriptions come from the disc's tables: nothing of them reaches the
+                // terminal raw.
                 print(QStringLiteral("%1\t%2\t%3\t%4\taudio: %5\tsubtitles: %6\n")
-                          .arg(r + 1).arg(row.caption, row.frameSize, dvd::SecondsToHms(row.seconds),
-                                          set.AudioDescs.join(QStringLiteral(", ")), set.SubPicDescs.join(QStringLiteral(", ")))
+                          .arg(r + 1).arg(Printable(row.caption), Printable(row.frameSize), dvd::SecondsToHms(row.seconds),
+                                          Printable(set.AudioDescs.join(QStringLiteral(", "))),
+                                          Printable(set.SubPicDescs.join(QStringLiteral(", "))))
                           .toUtf8());
             }
             return Ok;
@@ -147,11 +163,12 @@ int Converter::run()
         report_.warn(QStringLiteral("nothing to convert"));
         return SomeFailed;
     }
-    // Made only once there is something to write into it, as the window makes it for a job.
-    const std::optional<QString> folder = command::PrepareOutputFolder(o_.outputFolder.value_or(QString()), &error);
-    if (!folder) {
-        report_.warn(error);
-        return SomeFailed;
+    if (!o_.dryRun) {
+        folder = command::PrepareOutputFolder(o_.outputFolder.value_or(QString()), &error);
+        if (!folder) {
+            report_.warn(error);
+            return SomeFailed;
+        }
     }
     settings_.outputFolder = *folder;
     return o_.dryRun ? dryRun() : convert();
@@ -184,13 +201,21 @@ void Converter::addInputs()
                 continue;
             }
             if (files->isEmpty())
-                report_.warn(QStringLiteral("%1 holds no video that \"Add Folder\" takes").arg(filenames::forDisplay(path)));
+                report_.warn(QStringLiteral("%1 holds no video that \"Add Folder\" takes").arg(ShownName(path)));
             for (const QString& f : *files) {
                 addFile(f);
                 if (signal_)
                     return;
             }
         } else {
+            // A name that is not UTF-8 is refused as the window refuses it, once it is known to
+            // exist: the toolkit's own look-up cannot find it.
+            struct stat st {};
+            if (filenames::hasStrayBytes(path) && ::lstat(filenames::toBytes(path).constData(), &st) == 0) {
+                ++notAdded_;
+                report_.notAdded(path, filenames::NotUtf8Reason);
+                continue;
+            }
             if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
                 ++notAdded_;
                 report_.notAdded(path, QStringLiteral("no such file or folder"));
@@ -212,7 +237,7 @@ int Converter::listDvd()
     for (const QString& why : reader.refusals())
         report_.warn(QStringLiteral("title set left out: %1").arg(why));
     if (!found) {
-        report_.warn(QStringLiteral("Can't find DVD disc.") + u' ' + filenames::forDisplay(*o_.dvdFolder));
+        report_.warn(QStringLiteral("Can't find DVD disc.") + u' ' + ShownName(*o_.dvdFolder));
         return SomeFailed;
     }
     return Ok;
@@ -284,11 +309,24 @@ int Converter::dryRun()
         const std::optional<intputrec> job = rows_.jobFor(r, settings, &why);
         if (!job) {
             ++failed;
-            report_.warn(QStringLiteral("failed: %1 (%2)").arg(filenames::forDisplay(rows_.rows[size_t(r)].input), why));
+            report_.warn(QStringLiteral("failed: %1 (%2)").arg(ShownName(rows_.rows[size_t(r)].input), why));
             continue;
         }
         settings.reservedOutputs << job->OutputPath;
         const QStringList args = command::ArgumentList(*job);
+        // One command per line: a line end inside a name would split it, and the rest of the name
+        // would run as a command of its own (GNU parallel, a loop reading lines). Control
+        // characters are no safer on a terminal. Such a job is left out, and --null or --json
+        // carries it whole.
+        if (!o_.json && (!o_.nullEnded || isatty(fileno(stdout)))
+            && std::any_of(args.begin(), args.end(), [](const QString& a) { return HasControl(a); })) {
+            ++failed;
+            report_.warn(QStringLiteral("left out: %1 (the name holds a line end or another control character, which a line "
+                                        "of commands cannot carry; --null, for parallel -0 or xargs -0, or --json writes it "
+                                        "whole into a pipe)")
+                             .arg(ShownName(rows_.rows[size_t(r)].input)));
+            continue;
+        }
         if (o_.json) {
             QJsonArray all{job->EncoderPath};
             for (const QString& a : args)

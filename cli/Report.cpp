@@ -1,5 +1,6 @@
 #include "cli/Report.h"
 
+#include "cli/Shown.h"
 #include "platform/FileNames.h"
 
 #include <QJsonDocument>
@@ -44,8 +45,24 @@ Report::Report(Form form, std::FILE* out, std::FILE* err) : form_(form), out_(ou
     sinceDraw_.start();
 }
 
-void Report::json(const QByteArray& object)
+void Report::json(const QByteArray& raw)
 {
+    // JSON escapes the C0 controls; DEL and the C1 controls (U+0080..U+009F, which some
+    // terminals obey) are escaped here too, so a stream read on a terminal stays inert.
+    QByteArray object;
+    object.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        const auto next = i + 1 < raw.size() ? static_cast<unsigned char>(raw[i + 1]) : 0;
+        if (c == 0x7f) {
+            object += "\\u007f";
+        } else if (c == 0xc2 && next >= 0x80 && next < 0xa0) {
+            object += "\\u00" + QByteArray::number(next, 16);
+            ++i;
+        } else {
+            object += char(c);
+        }
+    }
     std::fwrite(object.constData(), 1, size_t(object.size()), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
@@ -66,7 +83,7 @@ void Report::warn(const QString& text)
 {
     if (form_ == Form::Terminal)
         clearBlock();
-    std::fprintf(err_, "videoconverter-cli: %s\n", text.toUtf8().constData());
+    std::fprintf(err_, "videoconverter-cli: %s\n", Printable(text).toUtf8().constData());
     std::fflush(err_);
     if (form_ == Form::Terminal)
         redraw(true);
@@ -74,7 +91,7 @@ void Report::warn(const QString& text)
 
 void Report::notAdded(const QString& input, const QString& reason)
 {
-    warn(QStringLiteral("not added: %1 (%2)").arg(filenames::forDisplay(input), reason));
+    warn(QStringLiteral("not added: %1 (%2)").arg(ShownName(input), reason));
     if (form_ == Form::Json)
         json(compact({{QStringLiteral("event"), QStringLiteral("notAdded")},
                       {QStringLiteral("input"), filenames::forDisplay(input)},
@@ -84,7 +101,7 @@ void Report::notAdded(const QString& input, const QString& reason)
 void Report::started(int job, int jobs, const QString& input, const QString& output)
 {
     jobs_ = jobs;
-    const QString name = QStringLiteral("[%1/%2] %3").arg(job).arg(jobs).arg(filenames::forDisplay(output));
+    const QString name = QStringLiteral("[%1/%2] %3").arg(job).arg(jobs).arg(ShownName(output));
     names_[job] = name;
     switch (form_) {
     case Form::Json:
@@ -95,7 +112,7 @@ void Report::started(int job, int jobs, const QString& input, const QString& out
                       {QStringLiteral("output"), filenames::forDisplay(output)}}));
         break;
     case Form::Lines:
-        line(QStringLiteral("started %1 <- %2").arg(name, filenames::forDisplay(input)));
+        line(QStringLiteral("started %1 <- %2").arg(name, ShownName(input)));
         break;
     case Form::Terminal:
         live_[job] = {name, QStringLiteral("  0.0%")};
@@ -176,7 +193,8 @@ void Report::ended(int job, End end, const QString& reason)
     if (end == End::Failed) {
         if (form_ == Form::Terminal)
             clearBlock();
-        std::fprintf(err_, "videoconverter-cli: failed: %s (%s)\n", name.toUtf8().constData(), reason.toUtf8().constData());
+        std::fprintf(err_, "videoconverter-cli: failed: %s (%s)\n", name.toUtf8().constData(),
+                     Printable(reason).toUtf8().constData());
         std::fflush(err_);
     }
     switch (form_) {
@@ -238,12 +256,12 @@ void Report::redraw(bool force)
     if (form_ != Form::Terminal || (!force && sinceDraw_.elapsed() < RedrawMs))
         return;
     clearBlock();
-    // Each line is cut to the terminal's width: a wrapped line would break the count of lines
-    // to go back up.
+    // Each line is cut to the terminal's width in screen columns: a wrapped line would break
+    // the count of lines to go back up.
     const int w = width() - 1;
     QByteArray block;
     auto add = [&](const QString& text) {
-        block += (text.size() > w ? text.left(w - 1) + u'…' : text).toUtf8() + "\x1b[K\n";
+        block += FitColumns(text, w).toUtf8() + "\x1b[K\n";
         ++drawn_;
     };
     for (auto it = live_.cbegin(); it != live_.cend(); ++it)

@@ -43,7 +43,7 @@ private:
         QString name;
         QString state;
     };
-    void json(const QByteArray& object);
+    void json(const QByteArray& raw);
     void line(const QString& text);
     void redraw(bool force);
     void clearBlock();

@@ -9,8 +9,13 @@
 #include "sources/Probe.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace command {
 namespace {
@@ -235,30 +240,69 @@ void ApplyPieces(const Pieces& pieces, intputrec& job)
     job.ProfileArgs = pieces.ProfileArgs;
 }
 
-std::optional<QString> PrepareOutputFolder(const QString& edOutputText, QString* error)
+namespace {
+
+QString absoluteOutputFolder(const QString& edOutputText)
 {
     QString folder = edOutputText.isEmpty() ? paths::defaultOutputFolder() : edOutputText;
     if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))  // as a shell would read it
         folder = QDir::homePath() + folder.mid(1);
     // The transcoder runs in the program directory: a relative folder is fixed here, so the folder
     // created and the folder written are the same one.
-    folder = QDir::current().absoluteFilePath(folder);
-    if (!QFileInfo(folder).isDir()) {
-        QDir().mkdir(folder);
-        if (!QFileInfo(folder).isDir()) {
-            if (error)
-                *error = QStringLiteral("Cannot create the output folder %1").arg(folder);
-            return std::nullopt;
-        }
-    }
-    if (!QFileInfo(folder).isWritable()) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+}
+
+// Why the folder cannot be used or made, for the user; empty when it can.
+QString folderProblem(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString cannotCreate = QStringLiteral("Cannot create the output folder %1: ").arg(folder);
+    if (info.isDir())
+        return info.isWritable() ? QString() : QStringLiteral("Cannot write to the output folder %1").arg(folder);
+    if (info.exists() || info.isSymLink())
+        return cannotCreate + QStringLiteral("a file has that name");
+    const QFileInfo parent(info.absolutePath());
+    if (!parent.exists())
+        return cannotCreate + QStringLiteral("its parent folder %1 does not exist").arg(parent.filePath());
+    if (!parent.isDir())
+        return cannotCreate + QStringLiteral("%1 is a file, not a folder").arg(parent.filePath());
+    if (!parent.isWritable())
+        return cannotCreate + QStringLiteral("no permission to write in %1").arg(parent.filePath());
+    return QString();
+}
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+std::optional<QString> CheckOutputFolder(const QString& edOutputText, QString* error)
+{
+    const QString folder = absoluteOutputFolder(edOutputText);
+    const QString problem = folderProblem(folder);
+    if (!problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot write to the output folder %1").arg(folder);
+            *error = problem;
         return std::nullopt;
     }
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
+    return withSlash(folder);
+}
+
+std::optional<QString> PrepareOutputFolder(const QString& edOutputText, QString* error)
+{
+    const QString folder = absoluteOutputFolder(edOutputText);
+    QString problem = folderProblem(folder);
+    if (problem.isEmpty() && !QFileInfo(folder).isDir() && ::mkdir(QFile::encodeName(folder).constData(), 0777) != 0
+        && !QFileInfo(folder).isDir())
+        problem = QStringLiteral("Cannot create the output folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
+    return withSlash(folder);
 }
 
 bool PathTaken(const QString& path)

@@ -64,8 +64,13 @@ std::optional<Pieces> BuildPieces(const quality::Inputs& in, const Toriginalinfo
 
 // The folder a job writes into, from the text of ed_output: the default output folder when the
 // text is empty, made absolute, created (one level) when missing, with a trailing "/". nullopt
-// and `error` when it cannot be created or written.
+// and `error` (naming the cause) when it cannot be created or written.
 std::optional<QString> PrepareOutputFolder(const QString& edOutputText, QString* error);
+
+// The same folder and the same verdict, making nothing: nullopt and `error` when it is not a
+// writable folder and could not be made as one (a file has its name, its parent is missing or
+// not writable).
+std::optional<QString> CheckOutputFolder(const QString& edOutputText, QString* error);
 
 // The longest name a Linux file system takes, in bytes.
 constexpr int MaxFileNameBytes = 255;

@@ -68,6 +68,23 @@ QString fromBytes(QByteArrayView bytes)
     return text;
 }
 
+QByteArray toBytes(const QString& name)
+{
+    QByteArray bytes;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool stray = i < name.size() && name[i].isLowSurrogate() && name[i].unicode() >= 0xDC80
+                           && name[i].unicode() <= 0xDCFF && !(i > 0 && name[i - 1].isHighSurrogate());
+        if (i == name.size() || stray) {
+            bytes += QStringView(name).mid(from, i - from).toUtf8();
+            if (stray)
+                bytes += char(name[i].unicode() - 0xDC00);
+            from = i + 1;
+        }
+    }
+    return bytes;
+}
+
 bool hasStrayBytes(const QString& name)
 {
     return forDisplay(name) != name;

@@ -4,6 +4,7 @@
 // with its reason, instead of being lost or silently skipped.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ inline const QString NotUtf8Reason = QStringLiteral("the file name is not valid 
 // A name or path given as bytes (the command line, a folder listing, a file URL): UTF-8 text,
 // each byte that is no part of valid UTF-8 kept as the lone surrogate U+DC00 + byte.
 QString fromBytes(QByteArrayView bytes);
+
+// The bytes a name from fromBytes() was made of: each stray byte back as itself.
+QByteArray toBytes(const QString& name);
 
 // The name holds a byte that did not decode (a lone surrogate): the system cannot be given it.
 bool hasStrayBytes(const QString& name);

@@ -358,8 +358,8 @@ void TestMainWindow::typedOutputFolder_data()
     QTest::newRow("existing, leaving the box") << "T/there/" << false << "T/there/" << "";
     QTest::newRow("one new level is made") << "T/there/new" << true << "T/there/new/" << "";
     QTest::newRow("~ is home") << "~/Clips" << false << "~/Clips/" << "";
-    QTest::newRow("two new levels are not") << "T/a/b" << true << "" << "Cannot create the output folder T/a/b";
-    QTest::newRow("a file is no folder") << "T/file" << false << "" << "Cannot create the output folder T/file";
+    QTest::newRow("two new levels are not") << "T/a/b" << true << "" << "Cannot create the output folder T/a/b: its parent folder T/a does not exist";
+    QTest::newRow("a file is no folder") << "T/file" << false << "" << "Cannot create the output folder T/file: a file has that name";
 }
 
 void TestMainWindow::typedOutputFolder()

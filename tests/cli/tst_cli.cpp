@@ -11,7 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -170,6 +172,42 @@ private slots:
             QVERIFY(r.err.contains(QLatin1String("Usage:")));
     }
 
+    // The output folder is checked before any source is probed, with the cause named; nothing
+    // is probed and nothing is made.
+    void outputFolderComesFirst_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("parent missing") << "first/none/out" << "its parent folder " + path("first/none") + " does not exist";
+        QTest::newRow("a file has its name") << "first/file" << "a file has that name";
+        QTest::newRow("parent is a file") << "first/file/out" << path("first/file") + " is a file, not a folder";
+    }
+
+    void outputFolderComesFirst()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, cause);
+        QDir().mkpath(path(QStringLiteral("first")));
+        QFile file(path(QStringLiteral("first/file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        // A probe would leave a mark.
+        const QString probe = path(QStringLiteral("first/probe.sh"));
+        QFile script(probe);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/probed\"\nexit 1\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QStringList& mode : {QStringList{}, QStringList{QStringLiteral("--dry-run")}}) {
+            const Ran r = run(mode + QStringList{QStringLiteral("-o"), path(folder), path(QStringLiteral("a.avi")), path(QStringLiteral("b.mp4"))},
+                              dir.path(), {QStringLiteral("VC_FFPROBE=") + probe});
+            QCOMPARE(r.code, 1);
+            QCOMPARE(r.err, QStringLiteral("videoconverter-cli: Cannot create the output folder %1: %2\n").arg(path(folder), cause));
+            QVERIFY(!QFileInfo::exists(path(QStringLiteral("first/probed"))));
+        }
+        QCOMPARE(filesIn(path(QStringLiteral("first"))), (QStringList{"file", "probe.sh"}));
+    }
+
     void missingTranscoder()
     {
         QDir(dir.path()).mkpath(QStringLiteral("bare"));
@@ -306,62 +344,144 @@ private slots:
         QCOMPARE(filesIn(out), QStringList{});
     }
 
-    // The dry run's lines, run by sh or by GNU parallel, write the files a run writes, whatever
-    // the names hold.
-    void dryRunGivesTheSameFiles()
+    // The README's ways of running a dry run's lines, on hostile names in a folder: one sh
+    // reading them, GNU parallel two at a time, and --null into parallel -0. Nothing runs but the
+    // conversions, and every job that runs writes the file a run writes. A line never holds a
+    // line end or another control character: the jobs whose names hold one are left out of the
+    // lines with a word on --null, and --null carries them whole.
+    void dryRunRunsNothingButTheConversions()
     {
-        const QStringList names{QStringLiteral("-lead \"dq\" 'sq' $(touch PWNED) `touch PWNED2` back\\slash.avi"),
-                                QStringLiteral("two\nlines.avi"), QStringLiteral("ñandú clip.mp4")};
-        QStringList files;
-        for (const QString& n : names) {
-            QVERIFY(QFile::copy(path(QStringLiteral("a.avi")), path(n)));
-            files << path(n);
-        }
+        const QString in = path(QStringLiteral("hostile"));
+        QDir().mkpath(in);
+        const QStringList safe{QStringLiteral("-lead \"dq\" 'sq' $(touch PWNED) `touch PWNED2` back\\slash.avi"),
+                               QStringLiteral("ñandú clip.mp4")};
+        const QStringList unsafe{QStringLiteral("holiday\ntouch PWNED3 #.mp4"), QStringLiteral("two\nlines.avi"),
+                                 QStringLiteral("\x1b[31mred\r.avi")};
+        for (const QString& n : safe + unsafe)
+            QVERIFY(QFile::copy(path(QStringLiteral("a.avi")), in + u'/' + n));
+        auto outputs = [](const QStringList& names) {
+            QStringList o;
+            for (const QString& n : names)
+                o << n.left(n.lastIndexOf(u'.')) + QStringLiteral(".mp3");
+            o.sort();
+            return o;
+        };
+        // Everything in the test's folder and the program directory but the outputs' folders.
+        auto traces = [this] {
+            QStringList all;
+            for (const QString& root : {dir.path(), ProgramDir}) {
+                QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString f = it.next();
+                    if (!f.contains(QLatin1String("/out-")))
+                        all << f;
+                }
+            }
+            all.sort();
+            return all;
+        };
         const QStringList choices{QStringLiteral("-p"), QStringLiteral("17"), QStringLiteral("--audio-quality"), QStringLiteral("Low Quality")};
-        const Ran real = run(choices + QStringList{QStringLiteral("-o"), path(QStringLiteral("out-real"))} + files, dir.path());
+        const Ran real = run(choices + QStringList{QStringLiteral("-o"), path(QStringLiteral("out-real")), in}, dir.path());
         QVERIFY2(real.code == 0, qPrintable(real.err));
-        const Ran dry = run(choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("-o"), path(QStringLiteral("out-sh"))} + files,
-                            dir.path());
-        QVERIFY2(dry.code == 0, qPrintable(dry.err));
-        QVERIFY(dry.err.isEmpty());
-        QVERIFY(dry.out.startsWith(QFile::encodeName(ProgramDir) + "register.dat -y -i "));
-        QVERIFY(!QFileInfo::exists(path(QStringLiteral("out-sh/two\nlines.mp3"))));  // nothing converted yet
+        QCOMPARE(filesIn(path(QStringLiteral("out-real"))), outputs(safe + unsafe));
+        const QStringList before = traces();
 
-        QProcess sh;
-        sh.setWorkingDirectory(dir.path());
-        sh.start(QStringLiteral("sh"), {QStringLiteral("-e")});
-        sh.write(dry.out);
-        sh.closeWriteChannel();
-        QVERIFY(sh.waitForFinished(120000));
-        QCOMPARE(sh.exitCode(), 0);
-        const QStringList expected{QStringLiteral("-lead \"dq\" 'sq' $(touch PWNED) `touch PWNED2` back\\slash.mp3"),
-                                   QStringLiteral("two\nlines.mp3"), QStringLiteral("ñandú clip.mp3")};
-        QStringList sorted = expected;
-        sorted.sort();
-        QCOMPARE(filesIn(path(QStringLiteral("out-real"))), sorted);
-        QCOMPARE(filesIn(path(QStringLiteral("out-sh"))), sorted);
-        for (const QString& n : expected)
-            QCOMPARE(QFileInfo(path(QStringLiteral("out-sh/") + n)).size(), QFileInfo(path(QStringLiteral("out-real/") + n)).size());
-        QVERIFY(!QFileInfo::exists(path(QStringLiteral("PWNED"))) && !QFileInfo::exists(path(QStringLiteral("PWNED2"))));
-        QVERIFY(!QFileInfo::exists(ProgramDir + QStringLiteral("PWNED")));
+        const Ran lines = run(choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("-o"), path(QStringLiteral("out-sh")), in},
+                              dir.path());
+        QCOMPARE(lines.code, 1);
+        QCOMPARE(lines.err.count(QLatin1String("--null")), unsafe.size());
+        QVERIFY2(lines.err.contains(QLatin1String("/holiday\\ntouch PWNED3 #.mp4'")), qPrintable(lines.err));
+        QCOMPARE(lines.out.count('\n'), safe.size());
+        for (const char c : lines.out)
+            QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20, lines.out.constData());
+        QVERIFY(lines.out.startsWith(QFile::encodeName(ProgramDir) + "register.dat -y -i "));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("out-sh"))));  // a dry run makes nothing
 
-        // The same jobs handed to GNU parallel, two at a time, NUL-ended for the name that holds
-        // a line end.
-        const Ran nul = run(choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("-0"), QStringLiteral("-o"),
-                                                  path(QStringLiteral("out-parallel"))} + files,
+        auto runWith = [&](const QString& program, const QStringList& args, const QByteArray& input) {
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            p.start(program, args);
+            if (!p.waitForStarted())
+                return QStringLiteral("%1 is not installed").arg(program);
+            p.write(input);
+            p.closeWriteChannel();
+            p.waitForFinished(120000);
+            return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+        };
+        QDir().mkpath(path(QStringLiteral("out-sh")));
+        QCOMPARE(runWith(QStringLiteral("sh"), {QStringLiteral("-e")}, lines.out), QString());
+        QCOMPARE(filesIn(path(QStringLiteral("out-sh"))), outputs(safe));
+
+        const Ran forParallel =
+            run(choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("-o"), path(QStringLiteral("out-parallel")), in},
+                dir.path());
+        QDir().mkpath(path(QStringLiteral("out-parallel")));
+        QCOMPARE(runWith(QStringLiteral("parallel"), {QStringLiteral("-j2")}, forParallel.out), QString());
+        QCOMPARE(filesIn(path(QStringLiteral("out-parallel"))), outputs(safe));
+
+        const Ran nul = run(choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("--null"), QStringLiteral("-o"),
+                                                  path(QStringLiteral("out-null")), in},
                             dir.path());
-        QCOMPARE(nul.code, 0);
-        QCOMPARE(nul.out.count('\0'), 3);
-        QProcess parallel;
-        parallel.setWorkingDirectory(dir.path());
-        parallel.start(QStringLiteral("parallel"), {QStringLiteral("-0"), QStringLiteral("-j2")});
-        if (!parallel.waitForStarted())
-            QSKIP("GNU parallel is not installed (Debian package parallel)");
-        parallel.write(nul.out);
-        parallel.closeWriteChannel();
-        QVERIFY(parallel.waitForFinished(120000));
-        QVERIFY2(parallel.exitCode() == 0, parallel.readAllStandardError().constData());
-        QCOMPARE(filesIn(path(QStringLiteral("out-parallel"))), sorted);
+        QVERIFY2(nul.code == 0 && nul.err.isEmpty(), qPrintable(nul.err));
+        QCOMPARE(nul.out.count('\0'), safe.size() + unsafe.size());
+        QDir().mkpath(path(QStringLiteral("out-null")));
+        QCOMPARE(runWith(QStringLiteral("parallel"), {QStringLiteral("-0"), QStringLiteral("-j2")}, nul.out), QString());
+        QCOMPARE(filesIn(path(QStringLiteral("out-null"))), outputs(safe + unsafe));
+        for (const QString& n : outputs(safe + unsafe))
+            QCOMPARE(QFileInfo(path(QStringLiteral("out-null/") + n)).size(), QFileInfo(path(QStringLiteral("out-real/") + n)).size());
+
+        QCOMPARE(traces(), before);
+    }
+
+    // Names that hold escape sequences, line ends and wide characters: plain lines keep one
+    // record per line, and on a real terminal (40 and 80 columns) no escape of a name reaches
+    // it raw and no redrawn line is wider than the terminal.
+    void namesNeverReachTheTerminalRaw()
+    {
+        const QString in = path(QStringLiteral("term"));
+        QDir().mkpath(in);
+        const QStringList names{QStringLiteral("\x1b[31mred.avi"), QStringLiteral("\x1b]0;owned\x07.avi"),
+                                QStringLiteral("two\nlines.avi"),
+                                QStringLiteral("日本語の長い名前の映像ファイルです日本語の長い名前の映像ファイルです.avi")};
+        for (const QString& n : names)
+            QVERIFY(QFile::copy(path(QStringLiteral("a.avi")), in + u'/' + n));
+        const QStringList args{QStringLiteral("-p"), QStringLiteral("17"), QStringLiteral("--jobs"), QStringLiteral("2"), in};
+
+        const Ran plain = run(args + QStringList{QStringLiteral("-o"), path(QStringLiteral("out-lines"))}, dir.path());
+        QVERIFY2(plain.code == 0, qPrintable(plain.err));
+        const QByteArray all = plain.out + plain.err.toUtf8();
+        QVERIFY(!all.contains('\x1b') && !all.contains('\x07'));
+        for (const QByteArray& l : plain.out.trimmed().split('\n'))
+            QVERIFY2(QRegularExpression(QStringLiteral("^(started|progress|batch|finished|done:) ")).match(QString::fromUtf8(l)).hasMatch(),
+                     l.constData());
+        QVERIFY2(plain.out.contains("/two\\nlines.mp3'"), plain.out.constData());
+
+        for (const int columns : {40, 80}) {
+            const QString out = path(QStringLiteral("out-tty%1").arg(columns));
+            QProcess script;
+            script.setWorkingDirectory(dir.path());
+            // `script` gives the program a terminal of its own, of the width set first.
+            QString command = QStringLiteral("stty cols %1 rows 30; exec '%2' -p 17 --jobs 2 -o '%3' '%4'").arg(columns).arg(Cli, out, in);
+            script.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+            QVERIFY(script.waitForFinished(120000));
+            QCOMPARE(script.exitCode(), 0);
+            const QByteArray seen = script.readAllStandardOutput();
+            QVERIFY2(seen.contains("\x1b[K"), seen.constData());  // the block was drawn
+            QVERIFY(!seen.contains("\x1b[31m") && !seen.contains("\x1b]") && !seen.contains('\x07'));
+            QCOMPARE(filesIn(out).size(), names.size());
+            // Each drawn line: what follows the last line end or cursor move, up to its "erase to
+            // the end of line".
+            for (QByteArray drawn : seen.split('\n')) {
+                if (!drawn.contains("\x1b[K"))
+                    continue;
+                drawn = drawn.left(drawn.indexOf("\x1b[K"));
+                drawn = drawn.mid(std::max(drawn.lastIndexOf("\x1b[J") + 3, drawn.lastIndexOf('\r') + 1));
+                int width = 0;
+                for (const char32_t c : QString::fromUtf8(drawn).toUcs4())
+                    width += (c >= 0x3000 && c <= 0x9fff) || (c >= 0xff00 && c <= 0xff60) ? 2 : 1;
+                QVERIFY2(width < columns, drawn.constData());
+            }
+        }
     }
 };
 

@@ -1,9 +1,12 @@
 // The command line's own logic without a transcoder: the options read from the arguments (and
 // their usage errors), a profile and a box item named by text or number, the first start's
-// choices the window would make, and the shell quoting of --dry-run taken back by a real sh.
+// choices the window would make, the shell quoting of --dry-run taken back by a real sh, and
+// names shown on a terminal: escaped, read back by bash, cut by screen columns.
 #include "cli/Choices.h"
 #include "cli/Options.h"
 #include "cli/ShellQuote.h"
+#include "cli/Shown.h"
+#include "platform/FileNames.h"
 #include "tests/support/CoreTestMain.h"
 
 #include <QProcess>
@@ -176,6 +179,70 @@ private slots:
         QCOMPARE(back, words);
         QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/PWNED")));
         QCOMPARE(cli::ShellQuote("/a/b_c-1.avi"), QByteArray("/a/b_c-1.avi"));  // plain words stay readable
+    }
+
+    // A name with a control character is shown whole in $'...' (bash reads it back byte for
+    // byte); anything else is shown as it is. Free text gets "?" for each control character.
+    void namesShownOnATerminal_data()
+    {
+        QTest::addColumn<QByteArray>("name");   // as the system gives it
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("printable");
+
+        QTest::newRow("plain, with spaces and quotes") << QByteArray("it's a \\ clip.avi") << "it's a \\ clip.avi"
+                                                       << "it's a \\ clip.avi";
+        QTest::newRow("CJK and emoji stay") << QByteArray("日本語 🎬.mp4") << "日本語 🎬.mp4" << "日本語 🎬.mp4";
+        QTest::newRow("line end") << QByteArray("x\ntouch PWNED #.mp4") << "$'x\\ntouch PWNED #.mp4'" << "x?touch PWNED #.mp4";
+        QTest::newRow("colour escape") << QByteArray("\x1b[31mred.avi") << "$'\\e[31mred.avi'" << "?[31mred.avi";
+        QTest::newRow("retitle, bell, quote") << QByteArray("\x1b]0;owned\x07'.avi") << "$'\\e]0;owned\\x07\\'.avi'"
+                                              << "?]0;owned?'.avi";
+        QTest::newRow("C1 introducer") << QByteArray("a\xc2\x9b" "2Jb.avi") << "$'a\\u009b2Jb.avi'" << "a?2Jb.avi";
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9\tb.avi") << "$'caf\\xe9\\tb.avi'" << "caf??b.avi";
+    }
+
+    void namesShownOnATerminal()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QFETCH(QString, printable);
+        const QString text = filenames::fromBytes(name);
+        QCOMPARE(cli::ShownName(text), shown);
+        QCOMPARE(cli::Printable(text), printable);
+        if (shown.startsWith(QLatin1String("$'"))) {
+            QProcess bash;
+            bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + shown});
+            QVERIFY(bash.waitForFinished());
+            QCOMPARE(bash.readAllStandardOutput(), name);
+        }
+    }
+
+    // Widths in screen columns: a cut line never takes more columns than the terminal has.
+    void screenColumns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("fitTo");
+        QTest::addColumn<QString>("fitted");
+
+        QTest::newRow("ASCII") << "abcdef" << 6 << 4 << "abc…";
+        QTest::newRow("fits") << "abc" << 3 << 3 << "abc";
+        QTest::newRow("CJK takes two") << "日本語の映像" << 12 << 7 << "日本語…";
+        QTest::newRow("Hangul") << "한국어" << 6 << 5 << "한국…";
+        QTest::newRow("combining accent takes none") << QString::fromUtf8("e\xcc\x81te\xcc\x81") << 3 << 3
+                                                     << QString::fromUtf8("e\xcc\x81te\xcc\x81");
+        QTest::newRow("emoji beyond the basic plane") << "🎬🎬x" << 5 << 4 << "🎬…";
+        QTest::newRow("full-width forms") << "ＡＢＣ" << 6 << 6 << "ＡＢＣ";
+    }
+
+    void screenColumns()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(int, fitTo);
+        QFETCH(QString, fitted);
+        QCOMPARE(cli::Columns(text), columns);
+        QCOMPARE(cli::FitColumns(text, fitTo), fitted);
+        QVERIFY(cli::Columns(cli::FitColumns(text, fitTo)) <= fitTo);
     }
 };
 

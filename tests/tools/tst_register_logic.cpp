@@ -1,10 +1,11 @@
 // The transcoder's computing parts as tables: its command-line forms, the translation and
-// snapping of output options, progress lines and the probe report built from ffprobe text.
+// snapping of output options, the ffmpeg command line built from them, progress lines and the probe report built from ffprobe text.
 // (Its "vts://" inputs and their sectors: tests/transcoder.)
 #include "tests/support/TestMain.h"
 #include "transcoder/ArgSplit.h"
 #include "transcoder/Lines.h"
 #include "tools/register/CommandLine.h"
+#include "tools/register/FfmpegArgs.h"
 #include "tools/register/Messages.h"
 #include "tools/register/ProbeReport.h"
 #include "tools/register/Progress.h"
@@ -151,6 +152,107 @@ private slots:
         const reg::OutputPlan plan = reg::planOutput(argsplit::Split(options.toStdString()), output.toStdString());
         QTEST(joined(plan.options), "expected");
         QTEST(QString::fromStdString(plan.muxer), "muxer");
+    }
+
+    // The whole ffmpeg command line: the profile's options through planOutput, then the input
+    // (a file, or a DVD's sectors with what the reader found at their head) and the output.
+    void ffmpegCommandLines_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("unnamed");      // the output is an unnamed file
+        QTest::addColumn<qlonglong>("audioAt");  // the chosen DVD audio's first packet (-1 none)
+        QTest::addColumn<qlonglong>("subAt");    // the chosen subpicture's first packet (-1 none)
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<QString>("expected");  // after the fixed leading options
+        QTest::addColumn<QString>("notes");
+        const QString avi = "-r 25 -b 800000 -s 320x240 -aspect 1.3333 -ab 128000 -ac 2 -ar 44100";
+        const QString aviOut = "-r|25|-b:v|800000|-s|320x240|-aspect|1.3333|-b:a|128000|-ac|2|-ar|44100|OUT";
+        const QString vts = "vts://01*100*5000*0x80*0*/d";
+        // Files: ffmpeg picks the muxer from a named output, is told it for an unnamed one.
+        QTest::newRow("file named") << "/m/a.avi" << avi << "x.avi" << false << -1LL << -1LL << false
+                                    << "-i|file:/m/a.avi|" + aviOut << "";
+        QTest::newRow("file unnamed") << "/m/a.avi" << avi << "x.avi" << true << -1LL << -1LL << false
+                                      << "-i|file:/m/a.avi|-f|avi|" + aviOut << "";
+        QTest::newRow("protocol-like name") << "http://h/a.avi" << "-ab 64000" << "x.mp3" << true << -1LL << -1LL << false
+                                            << "-i|file:http://h/a.avi|-f|mp3|-b:a|64000|OUT" << "";
+        QTest::newRow("format named by -target") << "/m/a.avi" << "-ac 2 -target pal-vcd" << "x.mpg" << true << -1LL << -1LL
+                                                 << false << "-i|file:/m/a.avi|-ac|2|-target|pal-vcd|OUT" << "";
+        // Sizes and rates snapped for the encoders: H.263 sizes, AMR-NB mono at 8 kHz.
+        QTest::newRow("3gp snapped") << "/m/a.avi" << "-s 320x240 -aspect 1.3333 -ab 13000 -ac 2 -ar 44100" << "x.3gp" << true
+                                     << -1LL << -1LL << false
+                                     << "-i|file:/m/a.avi|-f|3gp|-s|352x288|-aspect|1.3333|-b:a|12200|-ac|1|-ar|8000|OUT"
+                                     << "";
+        // DVD: sectors on standard input, the title's video and the chosen audio mapped.
+        QTest::newRow("dvd audio at start") << vts << avi << "x.avi" << true << 0LL << -1LL << true
+                                            << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-map|0:#0x80|-f|avi|" + aviOut
+                                            << "";
+        QTest::newRow("dvd late audio") << vts << avi << "x.avi" << false << 20000000LL << -1LL << false
+                                        << "-f|mpeg|-probesize|24000000|-analyzeduration|100000000000|-i|pipe:0|-map|0:v:0|"
+                                           "-map|0:#0x80|" + aviOut
+                                        << "";
+        QTest::newRow("dvd mpeg audio id") << "vts://02*0*99*0xC1*0*/d" << "-vn -ab 128000" << "x.mp3" << false << 0LL << -1LL
+                                           << false << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:#0x1c1|-vn|-b:a|128000|OUT"
+                                           << "";
+        QTest::newRow("dvd no audio chosen") << "vts://01*100*5000*0*0*/d" << "-ab 128000" << "x.mp4" << false << -1LL << -1LL
+                                             << false << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-b:a|128000|OUT" << "";
+        QTest::newRow("dvd audio missing") << vts << "-ab 128000" << "x.mp4" << false << -1LL << -1LL << false
+                                           << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-b:a|128000|OUT"
+                                           << "audio stream 0x80 has no packet in sectors 100 to 5000; the output has no audio";
+        QTest::newRow("dvd output without audio") << vts << "-an -b 800000" << "x.mp4" << false << 0LL << -1LL << false
+                                                  << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-an|-b:v|800000|OUT" << "";
+        // An output whose encoders are unknown gets both streams.
+        QTest::newRow("dvd unknown muxer") << vts << "-ab 128000" << "x.zzz" << false << 0LL << -1LL << false
+                                           << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-map|0:#0x80|-b:a|128000|OUT" << "";
+        // Burn-in: the subpicture overlaid at the DVD's size, the profile's video filter joining
+        // the graph (ffmpeg refuses -vf beside -filter_complex), the palette handed to the decoder.
+        QTest::newRow("burn-in") << "vts://01*100*5000*0x80*0x21*/d" << "-deinterlace -s 320x240 -aspect 1.3333" << "x.mp4"
+                                 << false << 0LL << 3000000LL << true
+                                 << "-f|mpeg|-probesize|7000000|-analyzeduration|100000000000|-palette|PALETTE|-i|pipe:0|"
+                                    "-filter_complex|[0:v:0][0:#0x21]overlay=eof_action=pass,yadif[burned]|-map|[burned]|"
+                                    "-map|0:#0x80|-s|320x240|-aspect|1.3333|OUT"
+                                 << "";
+        QTest::newRow("burn-in without palette") << "vts://01*100*5000*0*0x20*/d" << "-vf hflip -filter:v vflip" << "x.mp4"
+                                                 << false << -1LL << 0LL << false
+                                                 << "-f|mpeg|-probesize|5000000|-i|pipe:0|-filter_complex|"
+                                                    "[0:v:0][0:#0x20]overlay=eof_action=pass,hflip,vflip[burned]|-map|[burned]|OUT"
+                                                 << "";
+        QTest::newRow("subtitle missing") << "vts://01*100*5000*0x80*0x20*/d" << "-vf yadif" << "x.mp4" << false << 0LL << -1LL
+                                          << true << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-map|0:#0x80|-vf|yadif|OUT"
+                                          << "subtitle 0x20 has no packet in sectors 100 to 5000; nothing is burned in";
+        QTest::newRow("audio-only output ignores subtitle") << "vts://01*100*5000*0x80*0x20*/d" << "-vn -ab 128000" << "x.mp3"
+                                                            << false << 0LL << 0LL << true
+                                                            << "-f|mpeg|-probesize|5000000|-palette|PALETTE|-i|pipe:0|"
+                                                               "-map|0:#0x80|-vn|-b:a|128000|OUT"
+                                                            << "";
+    }
+    void ffmpegCommandLines()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, options);
+        QFETCH(QString, output);
+        QFETCH(bool, unnamed);
+        QFETCH(qlonglong, audioAt);
+        QFETCH(qlonglong, subAt);
+        QFETCH(bool, palette);
+        const reg::OutputPlan plan = reg::planOutput(argsplit::Split(options.toStdString()), output.toStdString());
+        reg::DvdFacts facts;
+        const bool dvd = input.startsWith("vts://");
+        if (dvd) {
+            std::string error;
+            facts.locator = *transcoder::ParseVtsLocator(input.toStdString(), error);
+            facts.audioFirst = audioAt;
+            facts.subtitleFirst = subAt;
+            facts.paletteOption = palette ? "PALETTE" : "";
+        }
+        const reg::FfmpegCall call =
+            reg::ffmpegArguments(plan, input.toStdString(), dvd ? &facts : nullptr, "OUT", unnamed);
+        const QString all = joined(call.args);
+        const QString lead = "-hide_banner|-nostdin|-nostats|-loglevel|info|-progress|pipe:3|-y|";
+        QVERIFY2(all.startsWith(lead), qPrintable(all));
+        QTEST(all.mid(lead.size()), "expected");
+        QTEST(joined(call.notes), "notes");
     }
 
     void progressLines()

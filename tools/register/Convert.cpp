@@ -6,6 +6,7 @@
 // the result then goes to the first free "NAME_n.EXT".
 #include "tools/register/Jobs.h"
 
+#include "tools/register/FfmpegArgs.h"
 #include "tools/register/Messages.h"
 #include "tools/register/Process.h"
 #include "tools/register/Progress.h"
@@ -13,13 +14,11 @@
 #include "transcoder/MpegPs.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,13 +140,6 @@ std::string publish(TempOutput& temp, const std::string& output, std::string& er
     return {};
 }
 
-std::string hexId(int id)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%x", id);
-    return buf;
-}
-
 // An unreadable DVD input's exit code.
 int dvdExitCode(transcoder::DvdFailure failure)
 {
@@ -202,67 +194,23 @@ int runConversion(const CommandLine& cl)
     for (const std::string& note : plan.notes)
         say(note);
 
-    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "info",
-                                     "-progress", "pipe:3", "-y"};
+    DvdFacts facts;
     if (dvd) {
-        // Probe far enough to meet the chosen streams' first packets, however late they come.
-        long long needed = 0;
-        for (int id : {ref.audioId, ref.subpictureId})
-            if (id)
-                needed = std::max(needed, dvd->firstPacket(id));
-        const long long probeSize = std::max(5000000LL, needed + 4000000LL);
-        args.insert(args.end(), {"-f", "mpeg", "-probesize", std::to_string(probeSize)});
-        if (needed > 0)
-            args.insert(args.end(), {"-analyzeduration", "100000000000"});
-        const bool burn = ref.subpictureId && dvd->firstPacket(ref.subpictureId) >= 0;
-        if (burn && dvd->hasPalette())
-            args.insert(args.end(), {"-palette", transcoder::PaletteOption(dvd->palette())});
-        args.insert(args.end(), {"-i", "pipe:0"});
-        const bool unknownMuxer = plan.videoEncoder.empty() && plan.audioEncoder.empty();
-        if (!plan.noVideo && (!plan.videoEncoder.empty() || unknownMuxer)) {
-            if (burn) {
-                // Overlay at the DVD's own size, before any scaling to the output size. ffmpeg
-                // refuses -vf beside -filter_complex, so the profile's video filter joins the graph.
-                std::string videoFilter;
-                for (size_t i = 0; i + 1 < plan.options.size();) {
-                    const std::string& o = plan.options[i];
-                    if (o == "-vf" || o == "-filter:v" || o == "-filter:v:0") {
-                        videoFilter += "," + plan.options[i + 1];
-                        plan.options.erase(plan.options.begin() + static_cast<long>(i), plan.options.begin() + static_cast<long>(i) + 2);
-                    } else {
-                        ++i;
-                    }
-                }
-                args.insert(args.end(), {"-filter_complex",
-                                         "[0:v:0][0:#" + hexId(transcoder::ffmpegStreamId(ref.subpictureId)) + "]overlay=eof_action=pass"
-                                             + videoFilter + "[burned]",
-                                         "-map", "[burned]"});
-            } else {
-                args.insert(args.end(), {"-map", "0:v:0"});
-            }
-        }
-        if (ref.subpictureId && !burn)
-            say("subtitle " + hexId(ref.subpictureId) + " has no packet in sectors " + std::to_string(ref.start) + " to "
-                + std::to_string(ref.end) + "; nothing is burned in");
-        if (ref.audioId && !plan.noAudio && (!plan.audioEncoder.empty() || unknownMuxer)) {
-            if (dvd->firstPacket(ref.audioId) >= 0)
-                args.insert(args.end(), {"-map", "0:#" + hexId(transcoder::ffmpegStreamId(ref.audioId))});
-            else
-                say("audio stream " + hexId(ref.audioId) + " has no packet in sectors " + std::to_string(ref.start)
-                    + " to " + std::to_string(ref.end) + "; the output has no audio");
-        }
-    } else {
-        // A local path always reaches ffmpeg as a file, whatever protocol its name looks like.
-        args.insert(args.end(), {"-i", "file:" + cl.input});
+        facts.locator = ref;
+        if (ref.audioId)
+            facts.audioFirst = dvd->firstPacket(ref.audioId);
+        if (ref.subpictureId)
+            facts.subtitleFirst = dvd->firstPacket(ref.subpictureId);
+        if (dvd->hasPalette())
+            facts.paletteOption = transcoder::PaletteOption(dvd->palette());
     }
-    if (temp.fd >= 0 && !plan.explicitFormat)
-        args.insert(args.end(), {"-f", plan.muxer});
-    args.insert(args.end(), plan.options.begin(), plan.options.end());
-    args.push_back(temp.url);
+    const FfmpegCall call = ffmpegArguments(plan, cl.input, dvd ? &facts : nullptr, temp.url, temp.fd >= 0);
+    for (const std::string& note : call.notes)
+        say(note);
 
     ChildLaunch launch;
     launch.program = ffmpeg;
-    launch.args = args;
+    launch.args = call.args;
     launch.pipeIn = dvd != nullptr;
     launch.pipeErr = true;
     launch.progressPipe = true;
@@ -280,79 +228,40 @@ int runConversion(const CommandLine& cl)
     ProgressReader progress;
     // A source ffmpeg cannot read is named first in its message: "file:PATH: No such file...".
     MessageFilter messages(temp.url, cl.output, dvd ? std::string() : "file:" + cl.input);
-    std::vector<uint8_t> chunk;
-    size_t chunkPos = 0;
-    bool feeding = dvd != nullptr;
-    bool errOpen = true, progOpen = true;
-    int failure = 0;  // our own reason to stop ffmpeg early
-    char buf[16384];
     auto stopNow = [&](int code) {
         killChild(child);
         temp.discard();
         return code;
     };
-    while (errOpen || progOpen) {
-        pollfd fds[4] = {{child.err, POLLIN, 0}, {child.progress, POLLIN, 0}, {stopFd(), POLLIN, 0},
-                         {feeding ? child.in : -1, POLLOUT, 0}};
-        if (!errOpen)
-            fds[0].fd = -1;
-        if (!progOpen)
-            fds[1].fd = -1;
-        if (poll(fds, 4, -1) < 0 && errno != EINTR)
-            break;
-        if (stopSignal()) {
-            say("stopped; the partial output was removed");
-            return stopNow(ExitStopped);
-        }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t n = read(child.err, buf, sizeof buf);
-            if (n > 0) {
-                const std::string text = messages.feed(buf, static_cast<size_t>(n));
-                writeAll(2, text.data(), text.size());
-            } else if (n == 0 || errno != EINTR) {
-                errOpen = false;
-            }
-        }
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t n = read(child.progress, buf, sizeof buf);
-            if (n > 0) {
-                for (const std::string& line : progress.feed(buf, static_cast<size_t>(n)))
-                    writeAll(1, line.data(), line.size());
-            } else if (n == 0 || errno != EINTR) {
-                progOpen = false;
-            }
-        }
-        if (feeding && (fds[3].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            // Hand ffmpeg the next sectors; it may stop reading early (-t), which ends the feed.
-            if (chunkPos >= chunk.size()) {
-                std::string readError;
-                if (!dvd->next(chunk, readError)) {
-                    say(readError);
-                    failure = ExitDvdRead;
-                    break;
-                }
-                chunkPos = 0;
-            }
-            if (chunk.empty()) {
-                feeding = false;
-                close(child.in);
-                child.in = -1;
-            } else {
-                const ssize_t n = write(child.in, chunk.data() + chunkPos, chunk.size() - chunkPos);
-                if (n > 0)
-                    chunkPos += static_cast<size_t>(n);
-                else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                    feeding = false;
-                    close(child.in);
-                    child.in = -1;
-                }
-            }
-        }
+    std::vector<PipeReader> readers = {
+        {child.err,
+         [&](const char* data, size_t length) {
+             const std::string text = messages.feed(data, length);
+             writeAll(2, text.data(), text.size());
+         }},
+        {child.progress,
+         [&](const char* data, size_t length) {
+             for (const std::string& line : progress.feed(data, length))
+                 writeAll(1, line.data(), line.size());
+         }},
+    };
+    // Hands ffmpeg the DVD's sectors as it takes them.
+    PipeFeed feed{&child.in, [&](std::vector<uint8_t>& chunk) {
+                      std::string readError;
+                      if (dvd->next(chunk, readError))
+                          return true;
+                      say(readError);
+                      return false;
+                  }};
+    const PumpEnd end = pumpPipes(readers, dvd ? &feed : nullptr);
+    if (end == PumpEnd::Stopped) {
+        say("stopped; the partial output was removed");
+        return stopNow(ExitStopped);
     }
     const std::string rest = messages.flush();
     writeAll(2, rest.data(), rest.size());
-    if (failure)
-        return stopNow(failure);
+    if (end == PumpEnd::FeedFailed)
+        return stopNow(ExitDvdRead);
     if (child.in >= 0)
         close(child.in);
     close(child.err);

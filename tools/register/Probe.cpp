@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,29 +68,13 @@ RunResult runFfprobe(const std::string& program, const std::vector<std::string>&
         say(error);
         return r;
     }
-    char buf[65536];
-    bool outOpen = true, errOpen = true;
-    while (outOpen || errOpen) {
-        pollfd fds[3] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}, {stopFd(), POLLIN, 0}};
-        if (!outOpen)
-            fds[0].fd = -1;
-        if (!errOpen)
-            fds[1].fd = -1;
-        if (poll(fds, 3, -1) < 0 && errno != EINTR)
-            break;
-        if (stopSignal()) {
-            killChild(child);
-            _exit(ExitStopped);
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0)
-                (i == 0 ? r.out : r.err).append(buf, static_cast<size_t>(n));
-            else if (n == 0 || errno != EINTR)
-                (i == 0 ? outOpen : errOpen) = false;
-        }
+    const std::vector<PipeReader> readers = {
+        {child.out, [&](const char* data, size_t length) { r.out.append(data, length); }},
+        {child.err, [&](const char* data, size_t length) { r.err.append(data, length); }},
+    };
+    if (pumpPipes(readers) == PumpEnd::Stopped) {
+        killChild(child);
+        _exit(ExitStopped);
     }
     close(child.out);
     close(child.err);

@@ -1,9 +1,11 @@
 #include "tools/register/Process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -56,6 +58,59 @@ int stopSignal()
 bool waitForExit(Child& child, int& status)
 {
     return transcoder::waitForExit(child, status, stopFd());
+}
+
+PumpEnd pumpPipes(const std::vector<PipeReader>& readers, PipeFeed* feed)
+{
+    const size_t n = readers.size();
+    std::vector<bool> open(n, true);
+    std::vector<pollfd> fds(n + 2);
+    std::vector<uint8_t> chunk;
+    size_t chunkPos = 0;
+    bool feeding = feed && *feed->fd >= 0;
+    char buf[65536];
+    auto endFeed = [&] {
+        feeding = false;
+        close(*feed->fd);
+        *feed->fd = -1;
+    };
+    while (std::find(open.begin(), open.end(), true) != open.end()) {
+        for (size_t i = 0; i < n; ++i)
+            fds[i] = {open[i] ? readers[i].fd : -1, POLLIN, 0};
+        fds[n] = {stopFd(), POLLIN, 0};
+        fds[n + 1] = {feeding ? *feed->fd : -1, POLLOUT, 0};
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+            break;
+        if (stopSignal())
+            return PumpEnd::Stopped;
+        for (size_t i = 0; i < n; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = read(readers[i].fd, buf, sizeof buf);
+            if (got > 0)
+                readers[i].take(buf, static_cast<size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                open[i] = false;
+        }
+        if (feeding && (fds[n + 1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            // The child may stop reading early (-t), which ends the feed.
+            if (chunkPos >= chunk.size()) {
+                if (!feed->next(chunk))
+                    return PumpEnd::FeedFailed;
+                chunkPos = 0;
+            }
+            if (chunk.empty()) {
+                endFeed();
+            } else {
+                const ssize_t put = write(*feed->fd, chunk.data() + chunkPos, chunk.size() - chunkPos);
+                if (put > 0)
+                    chunkPos += static_cast<size_t>(put);
+                else if (put < 0 && errno != EAGAIN && errno != EINTR)
+                    endFeed();
+            }
+        }
+    }
+    return PumpEnd::Drained;
 }
 
 } // namespace reg
