@@ -1,8 +1,8 @@
 #include "app/Tfm_main.h"
 
 #include "core/Edition.h"
-#include "core/Layout.h"
-#include "face/Layouts.h"
+#include "core/EditionLayout.h"
+#include "face/LayoutTables.h"
 #include "app/Settings.h"
 #include "ui/convert/ConversionController.h"
 #include "ui/dvd/DvdController.h"

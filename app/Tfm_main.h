@@ -38,6 +38,7 @@ public:
     SkinHost& skin() { return *skin_; }
     Commands& commands() { return *commands_; }
     ListDrops& drops() { return *drops_; }
+    ConversionController& conversion() { return *conversion_; }
 
     void ApplyEditionLayout();
     // cb_channel changed by the user to `index`.

@@ -7,6 +7,7 @@
 #include "convert/DvdJob.h"
 #include "dvd/ProcessIfoReader.h"
 #include "platform/FileNames.h"
+#include "platform/SignalPipe.h"
 #include "profiles/ProfileFile.h"
 #include "sources/Inputs.h"
 #include "sources/Probe.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
@@ -26,14 +26,6 @@
 
 namespace cli {
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignalRaised(int sig)
-{
-    const char byte = char(sig);
-    [[maybe_unused]] const ssize_t n = write(signalPipe[1], &byte, 1);
-}
 
 void print(const QByteArray& bytes)
 {
@@ -53,13 +45,7 @@ std::optional<intputrec> Rows::jobFor(int row, const convert::JobSettings& setti
 
 bool Converter::catchSignals()
 {
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    struct sigaction sa {};
-    sa.sa_handler = onSignalRaised;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    return sigaction(SIGINT, &sa, nullptr) == 0 && sigaction(SIGTERM, &sa, nullptr) == 0;
+    return signalpipe::catchSignals({SIGINT, SIGTERM});
 }
 
 Converter::Converter(Options options, QString programDir)
@@ -69,10 +55,8 @@ Converter::Converter(Options options, QString programDir)
       report_(o_.dryRun ? Report::Form::Lines : FormFor(o_.json, fileno(stdout)), stdout, stderr)
 {
     clock_.start();
-    if (signalPipe[0] >= 0) {
-        signals_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-        connect(signals_, &QSocketNotifier::activated, this, &Converter::onSignal);
-    }
+    signals_ = new signalpipe::Notifier(this);
+    connect(signals_, &signalpipe::Notifier::caught, this, &Converter::onSignal);
 }
 
 Converter::~Converter() = default;
@@ -184,7 +168,9 @@ void Converter::addFile(const QString& path)
         report_.notAdded(path, probed.reason);
         return;
     }
-    rows_.rows.push_back({*probed.record, sources::CaptionOf(path), path, std::nullopt});
+    Toriginalinfo source = *probed.record;
+    source.Cut = o_.cut;
+    rows_.rows.push_back({source, sources::CaptionOf(path), path, std::nullopt});
 }
 
 void Converter::addInputs()
@@ -294,7 +280,10 @@ bool Converter::pickDvdRows(QString* error)
                 return false;
             }
         }
-        rows_.rows.push_back({dvd::RowSource(dvdList_.Rows[r]), dvdList_.Rows[r].caption, dvdList_.Rows[r].caption.trimmed(), info});
+        info.Cut = o_.cut;
+        Toriginalinfo source = dvd::RowSource(dvdList_.Rows[r]);
+        source.Cut = o_.cut;
+        rows_.rows.push_back({source, dvdList_.Rows[r].caption, dvdList_.Rows[r].caption.trimmed(), info});
     }
     return true;
 }
@@ -346,7 +335,7 @@ int Converter::convert()
     const int total = rows_.rowCount();
     std::vector<qint64> lengths;
     for (const Rows::Row& r : rows_.rows)
-        lengths.push_back(sources::ParseDurationText(r.source.DurationText));
+        lengths.push_back(command::JobSeconds(r.source.Cut, sources::ParseDurationText(r.source.DurationText)));
     done_.assign(size_t(total), 0);
     estimate_.start(lengths, clock_.elapsed());
 
@@ -402,7 +391,8 @@ void Converter::showBatch()
     double length = 0, done = 0;
     int known = 0;
     for (size_t r = 0; r < rows_.rows.size(); ++r) {
-        const qint64 l = sources::ParseDurationText(rows_.rows[r].source.DurationText);
+        const Toriginalinfo& source = rows_.rows[r].source;
+        const qint64 l = command::JobSeconds(source.Cut, sources::ParseDurationText(source.DurationText));
         if (l > 0) {
             length += double(l);
             done += std::min(done_[r], double(l));
@@ -420,17 +410,14 @@ void Converter::showBatch()
     report_.batch(std::min(100.0, percent), convert::RemainingText(left, current, estimate_.total()), left);
 }
 
-void Converter::onSignal()
+void Converter::onSignal(int sig)
 {
-    char byte = 0;
-    while (read(signalPipe[0], &byte, 1) == 1) {
-        if (signal_)
-            continue;  // one stop is enough
-        signal_ = byte;
-        probe_.kill();
-        if (batch_ && batch_->isRunning())
-            batch_->stop();  // every job ends now; batchEnded leaves the loop
-    }
+    if (signal_)
+        return;  // one stop is enough
+    signal_ = sig;
+    probe_.kill();
+    if (batch_ && batch_->isRunning())
+        batch_->stop();  // every job ends now; batchEnded leaves the loop
 }
 
 int Converter::status() const

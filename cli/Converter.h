@@ -21,7 +21,9 @@
 #include <optional>
 #include <vector>
 
-class QSocketNotifier;
+namespace signalpipe {
+class Notifier;
+}
 
 namespace cli {
 
@@ -66,7 +68,7 @@ private:
     bool pickDvdRows(QString* error);
     int dryRun();
     int convert();
-    void onSignal();
+    void onSignal(int sig);
     void showBatch();
     int status() const;
 
@@ -86,7 +88,7 @@ private:
     convert::BatchEstimate estimate_;
     QElapsedTimer clock_;
     std::vector<double> done_;     // converted seconds per row
-    QSocketNotifier* signals_ = nullptr;
+    signalpipe::Notifier* signals_ = nullptr;
 };
 
 } // namespace cli

@@ -4,7 +4,7 @@ namespace cli {
 namespace {
 
 // Options that take a value, as "--name VALUE" or "--name=VALUE".
-enum class Valued { Profile, Size, Video, Audio, Output, Jobs, Dvd, Titles, AudioStream, Subtitle };
+enum class Valued { Profile, Size, Video, Audio, Output, Jobs, Dvd, Titles, AudioStream, Subtitle, Start, End, Duration };
 
 struct ValuedName {
     const char* name;
@@ -16,7 +16,8 @@ constexpr ValuedName ValuedNames[] = {
     {"--video-quality", Valued::Video}, {"--audio-quality", Valued::Audio}, {"--output", Valued::Output},
     {"-o", Valued::Output},           {"--jobs", Valued::Jobs},         {"-j", Valued::Jobs},
     {"--dvd", Valued::Dvd},           {"--titles", Valued::Titles},     {"--audio", Valued::AudioStream},
-    {"--subtitle", Valued::Subtitle},
+    {"--subtitle", Valued::Subtitle}, {"--start", Valued::Start},       {"--end", Valued::End},
+    {"--duration", Valued::Duration},
 };
 
 std::optional<QList<int>> parseTitles(const QString& text)
@@ -33,7 +34,8 @@ std::optional<QList<int>> parseTitles(const QString& text)
     return rows;
 }
 
-bool setValue(Options& o, Valued what, const QString& name, const QString& value, QString* error)
+bool setValue(Options& o, Valued what, const QString& name, const QString& value, std::optional<int64_t>& duration,
+              QString* error)
 {
     switch (what) {
     case Valued::Profile: o.profile = value; break;
@@ -72,6 +74,18 @@ bool setValue(Options& o, Valued what, const QString& name, const QString& value
         break;
     case Valued::AudioStream: o.audioStream = value; break;
     case Valued::Subtitle: o.subtitleStream = value; break;
+    case Valued::Start:
+    case Valued::End:
+    case Valued::Duration: {
+        std::string why;
+        const std::optional<int64_t> ms = cut::ParseTime(value.toStdString(), &why);
+        if (!ms) {
+            *error = name + QStringLiteral(": ") + QString::fromStdString(why);
+            return false;
+        }
+        (what == Valued::Start ? o.cut.startMs : what == Valued::End ? o.cut.endMs : duration) = *ms;
+        break;
+    }
     }
     return true;
 }
@@ -81,6 +95,7 @@ bool setValue(Options& o, Valued what, const QString& name, const QString& value
 std::optional<Options> ParseOptions(const QStringList& args, QString* error)
 {
     Options o;
+    std::optional<int64_t> duration;  // --duration: the end is the start plus it
     bool optionsEnd = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -125,7 +140,7 @@ std::optional<Options> ParseOptions(const QStringList& args, QString* error)
                 *error = QStringLiteral("%1 needs a value").arg(name);
                 return std::nullopt;
             }
-            if (!setValue(o, v.what, name, value, error))
+            if (!setValue(o, v.what, name, value, duration, error))
                 return std::nullopt;
             matched = true;
             break;
@@ -137,6 +152,23 @@ std::optional<Options> ParseOptions(const QStringList& args, QString* error)
     }
     if (o.help || o.listProfiles)
         return o;
+    if (duration) {
+        if (o.cut.endMs) {
+            *error = QStringLiteral("--end and --duration do not go together; give one of them");
+            return std::nullopt;
+        }
+        if (*duration == 0) {
+            *error = QStringLiteral("--duration must be longer than 00:00:00.000");
+            return std::nullopt;
+        }
+        o.cut.endMs = o.cut.startMs.value_or(0) + *duration;
+    }
+    if (o.cut.startMs && o.cut.endMs && *o.cut.startMs >= *o.cut.endMs) {
+        *error = QStringLiteral("--start (%1) must come before --end (%2)")
+                     .arg(QString::fromStdString(cut::FormatTime(*o.cut.startMs)),
+                          QString::fromStdString(cut::FormatTime(*o.cut.endMs)));
+        return std::nullopt;
+    }
     if (o.dvdFolder && !o.inputs.isEmpty()) {
         *error = QStringLiteral("--dvd converts a DVD's rows; give files and folders in another run");
         return std::nullopt;
@@ -165,6 +197,7 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: videoconverter-cli [--profile N|NAME] [--size S] [--video-quality Q] [--audio-quality Q]\n"
+        "                          [--start TIME] [--end TIME|--duration TIME]\n"
         "                          [-o DIR] [--jobs N] [--json] [--dry-run] FILE|FOLDER...\n"
         "       videoconverter-cli --dvd FOLDER [--chapters] [--titles 1,3] [--audio ID] [--subtitle ID] ...\n"
         "       videoconverter-cli --list-profiles [--json]\n"
@@ -200,6 +233,15 @@ QString HelpText()
         "      --subtitle ID        the subtitle (as 0x20, or \"none\") of every DVD row\n"
         "  -o, --output DIR         output folder (default ~/My Video/); made when its parent\n"
         "                           exists; an existing file is never replaced: name_1.ext, ...\n"
+        "\n"
+        "Cutting (every job converts the same part of its source):\n"
+        "      --start TIME         begin at TIME of the source (HH:MM:SS.mmm, MM:SS or seconds);\n"
+        "                           exact to the frame\n"
+        "      --end TIME           end at TIME of the source (default: the source's end)\n"
+        "      --duration TIME      end TIME after the start (instead of --end)\n"
+        "                           A DVD row's times count from the start of the row. A cut that\n"
+        "                           does not fit a source (its end past the source's length) fails\n"
+        "                           that job with the reason.\n"
         "\n"
         "Running:\n"
         "  -j, --jobs N             run N jobs at once (default 1)\n"

@@ -3,6 +3,8 @@
 // short usage text and exits with 2.
 #pragma once
 
+#include "core/Cut.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,7 @@ struct Options {
     std::optional<QString> subtitleStream;  // "0x20", or "none"
     std::optional<QString> outputFolder;
     int jobs = 1;
+    cut::Cut cut;                         // --start/--end (or --duration), for every job
 };
 
 // nullopt and `error` for a usage error: an unknown option, a missing or malformed value, no

@@ -1,12 +1,13 @@
 # vc_add_test(NAME n SOURCES a.cpp... [LIBS l...] [LABELS quick|e2e|xvfb|matrix...] [TIMEOUT s] [XVFB] [CORE])
 # Every test runs with its own temporary HOME and XDG_CONFIG_HOME (see tests/support/TestMain.h)
-# and records shell actions instead of performing them. A CORE test links Qt Core and Qt Test
-# only (tests/support/CoreTestMain.h): what it tests runs without widgets.
+# and records shell actions instead of performing them. A CORE test links Qt Core, Qt Test and
+# the widget-free test support only (tests/support/CoreTestMain.h): what it tests runs without
+# widgets, and a widget in one of its libraries fails its link.
 function(vc_add_test)
   cmake_parse_arguments(T "XVFB;CORE" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_CORE)
-    target_link_libraries(${T_NAME} PRIVATE Qt6::Core Qt6::Test ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE vc_test_support_core Qt6::Core Qt6::Test ${T_LIBS})
   else()
     target_link_libraries(${T_NAME} PRIVATE vc_test_support Qt6::Test ${T_LIBS})
   endif()

@@ -228,9 +228,12 @@ void Batch::endJob(quint64 id, Outcome outcome, const QString& reason)
     const auto it = std::find_if(jobs_.begin(), jobs_.end(), [id](const auto& j) { return j->id == id; });
     if (it == jobs_.end())
         return;
-    const int row = (*it)->row;
+    // Out of the list before anything is emitted: a listener may change the list.
+    std::unique_ptr<Job> ended = std::move(*it);
+    jobs_.erase(it);
+    const int row = ended->row;
     showProgress(row, 0);
-    jobs_.erase(std::find_if(jobs_.begin(), jobs_.end(), [id](const auto& j) { return j->id == id; }));
+    ended.reset();
     ++(outcome == Outcome::Finished ? tally_.finished : tally_.failed);
     const quint64 batch = batchId_;
     emit jobEnded(row, outcome, reason);
@@ -289,7 +292,7 @@ void Batch::stopRun(Job& j)
             }
         }
     });
-    r->stop(stopGraceMs_);
+    r->stop(StopGraceMs);
     stopping_.push_back(std::move(run));
 }
 
@@ -306,7 +309,7 @@ void Batch::waitForStopped()
     clock.start();
     while (!stopping_.empty()) {
         transcoder::Run* r = stopping_.front().get();
-        const int left = int(std::max<qint64>(0, stopGraceMs_ - clock.elapsed()));
+        const int left = int(std::max<qint64>(0, StopGraceMs - clock.elapsed()));
         if (!r->waitForEnd(left)) {
             r->kill();
             r->waitForEnd(1000);

@@ -67,11 +67,9 @@ public:
     // The pre-roll timer (the window's Timer2); by default the engine's own 1000 ms timer.
     void setPreRollTimer(QTimer* timer);
     // Time a stopped transcoder gets to end itself before its group is killed.
-    void setStopGraceMs(int ms) { stopGraceMs_ = ms; }
-    static constexpr int DefaultStopGraceMs = 3000;
+    static constexpr int StopGraceMs = 3000;
     // How many jobs run at once (at least 1; the window keeps 1). Takes effect as slots free.
     void setMaxJobs(int n) { maxJobs_ = std::max(1, n); }
-    int maxJobs() const { return maxJobs_; }
     // The free space rule and how often it is checked while a job runs.
     FreeSpace& freeSpace() { return space_; }
     void setSpaceCheckMs(int ms) { spaceTimer_.setInterval(ms); }
@@ -171,7 +169,6 @@ private:
     bool preRollWaits_ = false;    // the pre-roll ran when the batch was paused
     int nextRow_ = 0;
     int progressBase_ = 0;
-    int stopGraceMs_ = DefaultStopGraceMs;
     int maxJobs_ = 1;
     quint64 nextId_ = 1;
     quint64 batchId_ = 0;

@@ -347,6 +347,11 @@ QString FileOutputPath(const QString& folder, const QString& sourcePath, const Q
 std::optional<intputrec> BuildFileJob(const FileJobInputs& in, QString* error,
                                       const std::function<bool(const QString&)>& exists)
 {
+    if (const std::optional<std::string> why = cut::Problem(in.source.Cut, sources::FullLengthMs(in.source))) {
+        if (error)
+            *error = QString::fromStdString(*why);
+        return std::nullopt;
+    }
     const std::optional<Pieces> p = BuildPieces(in.quality, in.source, in.profileArgs, error);
     if (!p)
         return std::nullopt;
@@ -356,14 +361,36 @@ std::optional<intputrec> BuildFileJob(const FileJobInputs& in, QString* error,
     job.EncoderPath = in.encoderPath;
     job.WorkDir = in.workDir;
     ApplyPieces(*p, job);
-    job.DurationSec = sources::ParseDurationText(in.source.DurationText);
+    job.Cut = in.source.Cut;
+    job.DurationSec = JobSeconds(job.Cut, sources::ParseDurationText(in.source.DurationText));
     job.DurationLimitArg.clear();
     return job;
 }
 
+QString CutArg(const cut::Cut& cut)
+{
+    QString arg;
+    if (cut.startMs)
+        arg += QStringLiteral(" -ss ") + QString::fromStdString(cut::FormatTime(*cut.startMs));
+    if (cut.endMs)
+        arg += QStringLiteral(" -to ") + QString::fromStdString(cut::FormatTime(*cut.endMs));
+    return arg;
+}
+
+qint32 JobSeconds(const cut::Cut& cut, qint32 fullSeconds)
+{
+    if (!cut.isSet())
+        return fullSeconds;
+    const std::optional<int64_t> ms =
+        cut::LengthMs(cut, fullSeconds > 0 ? std::optional<int64_t>(int64_t(fullSeconds) * 1000) : std::nullopt);
+    return ms ? qint32((*ms + 999) / 1000) : 0;
+}
+
 QString CommandLineText(const intputrec& job)
 {
-    return sources::QuoteIfSpaced(job.EncoderPath) + QStringLiteral(" -y ") + QStringLiteral(" -i ")
+    const QString cut = CutArg(job.Cut);
+    return sources::QuoteIfSpaced(job.EncoderPath) + QStringLiteral(" -y ") + (cut.isEmpty() ? cut : cut.mid(1) + u' ')
+         + QStringLiteral(" -i ")
          + sources::QuoteIfSpaced(job.InputPath) + job.VideoRateArg + job.AudioRateArg + job.ChannelsArg
          + job.AspectArg + job.DurationLimitArg + job.SizeArg + u' ' + job.SampleRateArg + job.ProfileArgs + u' '
          + sources::QuoteIfSpaced(job.OutputPath);
@@ -371,7 +398,9 @@ QString CommandLineText(const intputrec& job)
 
 QStringList ArgumentList(const intputrec& job)
 {
-    QStringList args{QStringLiteral("-y"), QStringLiteral("-i"), job.InputPath};
+    QStringList args{QStringLiteral("-y")};
+    appendSplitAtSpaces(args, CutArg(job.Cut));
+    args << QStringLiteral("-i") << job.InputPath;
     for (const QString* piece : {&job.VideoRateArg, &job.AudioRateArg, &job.ChannelsArg, &job.AspectArg,
                                  &job.DurationLimitArg, &job.SizeArg, &job.SampleRateArg})
         appendSplitAtSpaces(args, *piece);

@@ -103,11 +103,21 @@ struct FileJobInputs {
     QString outputFolder;  // prepared: existing, with a trailing "/"
 };
 
-// The job record of one file row; nullopt and `error` when a piece cannot be built.
+// The job record of one file row; nullopt and `error` when a piece cannot be built or the row's
+// cut does not fit the source's length.
 std::optional<intputrec> BuildFileJob(const FileJobInputs& in, QString* error,
                                       const std::function<bool(const QString&)>& exists = PathTaken);
 
-// The command line as text, its 15 pieces in order (paths quoted only when they hold a space).
+// " -ss HH:MM:SS.mmm" and " -to HH:MM:SS.mmm" of a cut (each only when set); "" without a cut.
+// They stand before " -i ": register.dat seeks before it reads the input.
+QString CutArg(const cut::Cut& cut);
+
+// Whole seconds a job's output lasts, what its progress counts against: the cut's length
+// (rounded up, so that the bar never passes its end) when there is a cut, else `fullSeconds`.
+qint32 JobSeconds(const cut::Cut& cut, qint32 fullSeconds);
+
+// The command line as text, its 15 pieces in order (paths quoted only when they hold a space),
+// the cut's pieces after " -y " when the job has one.
 QString CommandLineText(const intputrec& job);
 
 // The same command as the process gets it (program excluded): each path one argument whatever

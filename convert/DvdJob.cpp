@@ -33,6 +33,11 @@ QString DvdOutputPath(const QString& folder, const QString& caption, const QStri
 std::optional<intputrec> DvdJob(const convert::JobSettings& settings, const TConvertInfo& row,
                                 const Toriginalinfo& source, const QString& caption, QString* whyNot)
 {
+    if (const std::optional<std::string> why = cut::Problem(row.Cut, sources::FullLengthMs(source))) {
+        if (whyNot)
+            *whyNot = QString::fromStdString(*why);
+        return std::nullopt;
+    }
     const std::optional<command::Pieces> pieces =
         command::BuildPieces(settings.qualityInputs(), source, settings.profile.argumentLine, whyNot);
     if (!pieces)
@@ -45,7 +50,8 @@ std::optional<intputrec> DvdJob(const convert::JobSettings& settings, const TCon
     job.OutputPath = DvdOutputPath(settings.outputFolder, caption, settings.profile.extension,
                                    [&settings](const QString& p) { return settings.outputTaken(p); });
     command::ApplyPieces(*pieces, job);
-    job.DurationSec = sources::ParseDurationText(source.DurationText);
+    job.Cut = row.Cut;
+    job.DurationSec = command::JobSeconds(job.Cut, sources::ParseDurationText(source.DurationText));
     return job;
 }
 

@@ -30,7 +30,6 @@ public:
     static constexpr qint64 DefaultMinimum = qint64(1) << 30;
 
     void setReader(Reader reader) { reader_ = std::move(reader); }
-    void setMinimum(qint64 bytes) { minimum_ = bytes; }
     qint64 minimum() const { return minimum_; }
 
     // What a job of that estimated size needs free.

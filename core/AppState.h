@@ -11,8 +11,6 @@
 #include <array>
 #include <optional>
 
-class QProcess;
-
 struct AppState {
     QString ExeFileName;          // file name the program was started under, case kept
     QString OutputFolder;         // mirrored in ed_output
@@ -25,7 +23,6 @@ struct AppState {
     int AppliedProfileId = 0;
     bool IsConverting = false;
     bool ConversionPaused = false; // a batch is paused (IsConverting stays set meanwhile)
-    int CurrentJobIndex = 0;
     bool IsPlaying = false;
     bool IsPaused = false;
     bool PlayBarDragging = false;
@@ -36,10 +33,9 @@ struct AppState {
     std::optional<IniFile> ProfileIni;
     QVector<Toriginalinfo> SourceInfos;
     std::array<QString, 5> VideoBitrateLevels;
+    QString ProfileArgs;          // the applied profile's argument line, as profile selection read it
     QString ProfileDisplayName;
-    QString ChosenFolder;
     QString LastOpenFolder;       // where the open dialogs start: the folder files were last chosen in
-    QProcess* EncoderProcessHandle = nullptr;
 
-    intputrec CurrentJob;         // the job being started; EncoderPath and WorkDir fixed at creation
+    intputrec CurrentJob;         // EncoderPath and WorkDir, fixed at creation; each job is built afresh
 };

@@ -1,6 +1,8 @@
 // Records that several subsystems share: what the probe learnt about a source, and one encode job.
 #pragma once
 
+#include "core/Cut.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +13,7 @@ struct Toriginalinfo {
     QString DurationText; // HH:MM:SS, or empty
     QString VideoKbps;    // decimal kbit/s
     QString AudioKbps;    // decimal kbit/s
+    cut::Cut Cut;         // the part of the source the row converts; unset: all of it
     // The source has a picture. Without one FrameSize still holds the size the estimate
     // assumes, but the job list shows none.
     bool HasVideo = true;
@@ -31,4 +34,5 @@ struct intputrec {
     QString ChannelsArg;      // " -ac 2 " or " -ac 1 "
     QString AspectArg;        // " -aspect R" piece
     QString DurationLimitArg; // " -t HH:MM:SS" piece of DVD jobs
+    cut::Cut Cut;             // the part of the input converted, in the input's own time; unset: all
 };

@@ -37,6 +37,7 @@ struct TConvertInfo {
     qint64 Duration = 0;     // whole seconds
     qint32 StartSecond = 0;  // from the start of the row's title; 0 for a title row
     qint32 EndSecond = 0;    // StartSecond + Duration
+    cut::Cut Cut;            // the part of the row converted, in the row's own time; unset: all
 };
 
 // Chapter mode: one entry per row, for SecondToSector.

@@ -146,9 +146,11 @@ std::optional<qint64> TotalKbps(const Inputs& in, const Toriginalinfo& source, Q
     return video + audio;
 }
 
-QString EstimateOutputSize(qint64 kbps, qint64 seconds)
+namespace {
+
+QString megabytesText(double kbitsTimesSeconds)
 {
-    const double mb = double(kbps) * double(seconds) / 8.0 / 1024.0 * 1000.0 / 1024.0;
+    const double mb = kbitsTimesSeconds / 8.0 / 1024.0 * 1000.0 / 1024.0;
     if (!std::isfinite(mb) || mb == 0.0)
         return QStringLiteral("0.00MB");
     // Round once, to whichever of 5 significant digits or 2 decimals keeps fewer digits,
@@ -161,6 +163,19 @@ QString EstimateOutputSize(qint64 kbps, qint64 seconds)
     const double scaled = QString::number(mb * scale, 'g', 15).toDouble();
     const double rounded = double(RoundHalfEven(scaled)) / scale;
     return QString::number(rounded, 'f', 2) + QStringLiteral("MB");
+}
+
+} // namespace
+
+QString EstimateOutputSize(qint64 kbps, qint64 seconds)
+{
+    return megabytesText(double(kbps) * double(seconds));
+}
+
+QString EstimateOutputSizeMs(qint64 kbps, qint64 milliseconds)
+{
+    // The product is exact, so whole seconds divide to the very figure EstimateOutputSize uses.
+    return megabytesText(double(kbps) * double(milliseconds) / 1000.0);
 }
 
 QString NotAnIntegerMessage(const QString& text)

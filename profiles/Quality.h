@@ -54,6 +54,9 @@ std::optional<qint64> TotalKbps(const Inputs& in, const Toriginalinfo& source, Q
 
 // kbit/s over seconds as megabytes with two decimals and "MB": 1000 kbit/s for 60 s gives "7.15MB".
 QString EstimateOutputSize(qint64 kbps, qint64 seconds);
+// The same rule over a length in milliseconds (a cut's): 1000 kbit/s for 7000 ms gives "0.83MB";
+// whole seconds give what EstimateOutputSize gives.
+QString EstimateOutputSizeMs(qint64 kbps, qint64 milliseconds);
 
 // The message shown when a text does not convert to an integer.
 QString NotAnIntegerMessage(const QString& text);

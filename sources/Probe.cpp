@@ -237,4 +237,35 @@ std::optional<Toriginalinfo> CompleteProbe(const QString& path, ProbeResult p)
     return info;
 }
 
+std::optional<qint64> FullLengthMs(const Toriginalinfo& row)
+{
+    const int seconds = ParseDurationText(row.DurationText);
+    return seconds > 0 ? std::optional<qint64>(qint64(seconds) * 1000) : std::nullopt;
+}
+
+QString TimeColumnText(const Toriginalinfo& row)
+{
+    if (!row.Cut.isSet())
+        return row.DurationText;
+    const std::optional<int64_t> ms = cut::LengthMs(row.Cut, FullLengthMs(row));
+    return ms ? QString::fromStdString(cut::FormatTime(*ms)) : QString();
+}
+
+QString TimeColumnTip(const Toriginalinfo& row)
+{
+    if (!row.Cut.isSet())
+        return {};
+    const QString full = row.DurationText.isEmpty() ? QStringLiteral("unknown") : row.DurationText;
+    const QString from = QString::fromStdString(cut::FormatTime(row.Cut.startMs.value_or(0)));
+    const QString to = row.Cut.endMs ? QString::fromStdString(cut::FormatTime(*row.Cut.endMs)) : QStringLiteral("the end");
+    return QStringLiteral("Full length: %1\nCut: %2 to %3").arg(full, from, to);
+}
+
+qint64 EstimateLengthMs(const Toriginalinfo& row)
+{
+    if (!row.Cut.isSet())
+        return FullLengthMs(row).value_or(0);
+    return cut::LengthMs(row.Cut, FullLengthMs(row)).value_or(0);
+}
+
 } // namespace sources

@@ -33,8 +33,6 @@ public:
     const QByteArray& pending() const { return buffer_; }
 
 private:
-    void parse();
-
     QByteArray buffer_;
     ProbeResult result_;
 };
@@ -44,6 +42,20 @@ void ParseReport(const QString& text, ProbeResult& result);
 
 // Whole seconds from "HH:MM:SS" (characters 1-2, 4-5, 7-8); 0 when any of them is not an integer.
 int ParseDurationText(const QString& text);
+
+// A row's full length in milliseconds from its DurationText; nullopt when the text gives none.
+std::optional<qint64> FullLengthMs(const Toriginalinfo& row);
+
+// What the Time column shows: the cut's length as "HH:MM:SS.mmm" for a row with a cut (empty
+// when an open end meets an unknown length), else DurationText.
+QString TimeColumnText(const Toriginalinfo& row);
+
+// The Time column's tooltip of a row with a cut: the full length and the cut's ends; "" without.
+QString TimeColumnTip(const Toriginalinfo& row);
+
+// The length the row's size estimate counts, in milliseconds: the cut's, else the full length
+// (0 when unknown).
+qint64 EstimateLengthMs(const Toriginalinfo& row);
 
 // The path in double quotes when it contains a space, otherwise unchanged.
 QString QuoteIfSpaced(const QString& path);

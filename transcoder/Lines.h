@@ -6,6 +6,10 @@
 // "time=" of its held text. The probe's report ("Duration:", "bitrate:", "Video:", "Audio:"
 // lines ending in CR LF) is written by tools/register/ProbeReport and read by sources/Probe.
 //
+// The cut (conversions): "-ss START" and "-to END" before "-i" (times "HH:MM:SS.mmm", in the
+// input's own time, written and read by core/Cut.h; either may be left out) convert only that
+// part; progress times then count from START, so a job measures them against its cut's length.
+//
 // Messages: everything else the transcoder prints (ffmpeg's messages and its own
 // "register.dat: ..." lines). When a run fails, the last message that reads as an error says
 // why, in the transcoder's words.

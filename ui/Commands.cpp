@@ -281,10 +281,10 @@ void Commands::pauseConversion() { ctx_.conversion->TogglePauseConversion(); }
 
 void Commands::browse()
 {
-    ctx_.dialogs->ChooseFolder(QStringLiteral("Output Directory"));
-    if (ctx_.state.ChosenFolder.isEmpty())
+    const std::optional<QString> folder = ctx_.dialogs->ChooseFolder(QStringLiteral("Output Directory"));
+    if (!folder)
         return;
-    ctx_.state.OutputFolder = ctx_.state.ChosenFolder;
+    ctx_.state.OutputFolder = *folder;
     ctx_.form.ed_output->setText(ctx_.state.OutputFolder);
 }
 

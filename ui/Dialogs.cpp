@@ -48,9 +48,8 @@ void centreOn(QWidget* dialog, const QWidget* owner)
 
 // ---- Tfm_dir ----
 
-Tfm_dir::Tfm_dir(AppState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state_(state)
+Tfm_dir::Tfm_dir(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Tfm_dir"));
     setWindowTitle(QStringLiteral("Output Directory"));
@@ -119,15 +118,15 @@ QString Tfm_dir::selectedFolder() const
 
 void Tfm_dir::btn_okClick()
 {
-    state_.ChosenFolder = selectedFolder();
-    if (!state_.ChosenFolder.isEmpty())
+    chosen_ = selectedFolder();
+    if (!chosen_.isEmpty())
         accept();
 }
 
 void Tfm_dir::reject()
 {
     // The close box acts as Cancel: keeping an earlier choice would hand it out again.
-    state_.ChosenFolder.clear();
+    chosen_.clear();
     QDialog::reject();
 }
 
@@ -278,7 +277,7 @@ bool Tfm_about::eventFilter(QObject* watched, QEvent* event)
 // ---- Dialogs ----
 
 Dialogs::Dialogs(MainContext& ctx)
-    : ctx_(ctx), dir_(new Tfm_dir(ctx.state, ctx.form.window)), set_(new Tfm_set(ctx.state, ctx.form.window)),
+    : ctx_(ctx), dir_(new Tfm_dir(ctx.form.window)), set_(new Tfm_set(ctx.state, ctx.form.window)),
       about_(new Tfm_about(ctx.state, ctx.programDir, ctx.form.window))
 {
 }
@@ -293,10 +292,12 @@ QDialog* Dialogs::styled(QDialog* dialog) const
 
 Dialogs::~Dialogs() = default;
 
-void Dialogs::ChooseFolder(const QString& caption)
+std::optional<QString> Dialogs::ChooseFolder(const QString& caption)
 {
     dir_->setWindowTitle(caption);
-    styled(dir_)->exec();
+    if (styled(dir_)->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dir_->chosenFolder();
 }
 
 void Dialogs::ShowFinishDialog()

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QFileSystemModel;
@@ -19,13 +20,15 @@ class QTreeView;
 class Tfm_dir : public QDialog {
     Q_OBJECT
 public:
-    Tfm_dir(AppState& state, QWidget* parent);
+    explicit Tfm_dir(QWidget* parent);
 
     // Selects the folder in the tree (also used to put the home folder in view).
     void selectFolder(const QString& path);
     // The full path of the selected folder, without a trailing "/" except for the root "/";
     // empty when nothing is selected.
     QString selectedFolder() const;
+    // The folder "Ok" closed the dialog with.
+    const QString& chosenFolder() const { return chosen_; }
 
     QTreeView* ShellTreeView1 = nullptr;
     QFileSystemModel* model = nullptr;
@@ -42,7 +45,7 @@ protected:
 private:
     void btn_okClick();
 
-    AppState& state_;
+    QString chosen_;
 };
 
 class Tfm_set : public QDialog {
@@ -93,7 +96,7 @@ public:
     explicit Dialogs(MainContext& ctx);
     ~Dialogs() override;
 
-    void ChooseFolder(const QString& caption) override;
+    std::optional<QString> ChooseFolder(const QString& caption) override;
     void ShowFinishDialog() override;
     void ShowAbout() override;
 

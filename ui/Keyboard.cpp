@@ -1,6 +1,6 @@
 #include "ui/Keyboard.h"
 
-#include "face/Reading.h"
+#include "face/Accessibility.h"
 #include "ui/skin/SkinHost.h"
 #include "ui/base/ReadingLabel.h"
 

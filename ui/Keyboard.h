@@ -2,7 +2,7 @@
 // acts gets its spoken name and hint, and Tab walks them in the layout's order.
 #pragma once
 
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "ui/base/MainForm.h"
 
 class SkinHost;

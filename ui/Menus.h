@@ -1,7 +1,7 @@
-// The popup menus as widgets, built from the menu tables of face/Menus.h.
+// The popup menus as widgets, built from the menu tables of face/MenuTables.h.
 #pragma once
 
-#include "face/Menus.h"
+#include "face/MenuTables.h"
 
 #include <QKeySequence>
 #include <QList>

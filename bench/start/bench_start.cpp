@@ -13,8 +13,8 @@
 //   build/bench/start/bench_start [runs] [--start-only] [--program PATH]
 // (default 10 runs, with the preview; --program measures another build of the program)
 #include "bench/support/BenchSupport.h"
-#include "core/Layout.h"
-#include "face/Layouts.h"
+#include "core/EditionLayout.h"
+#include "face/LayoutTables.h"
 #include "ui/skin/SkinFile.h"
 
 #include <QCoreApplication>
@@ -477,7 +477,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     auto objectRect = [&](const QString& name) {
-        for (const skin::LayoutDef& l : form->layouts)
+        for (const skin::SkinLayout& l : form->layouts)
             if (l.name == SkinLayoutName(false, false))
                 for (const skin::ObjectDef& o : l.objects)
                     if (o.name == name)

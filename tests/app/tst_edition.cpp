@@ -1,7 +1,7 @@
 // Edition rules over a table of executable names; the layouts they choose.
 #include "core/Edition.h"
-#include "core/Layout.h"
-#include "face/Layouts.h"
+#include "core/EditionLayout.h"
+#include "face/LayoutTables.h"
 #include "platform/ProgramPaths.h"
 #include "tests/support/TestMain.h"
 

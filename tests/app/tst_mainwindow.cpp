@@ -1,7 +1,7 @@
 // The main window's start-up, layouts, settings files, direction switch and close guard.
 #include "app/Tfm_main.h"
 #include "core/Edition.h"
-#include "face/Reading.h"
+#include "face/Accessibility.h"
 #include "platform/ProgramPaths.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ScriptedPrompt.h"

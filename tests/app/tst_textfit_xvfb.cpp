@@ -7,7 +7,7 @@
 // end ("(*.mpg)", "(0x80)") is shown.
 #include "app/Tfm_main.h"
 #include "core/Edition.h"
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "platform/ProgramPaths.h"
 #include "profiles/Catalogue.h"
 #include "tests/support/ScriptedPrompt.h"

@@ -6,6 +6,7 @@
 // included.
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/CutMedia.h"
 #include "tests/support/Fixtures.h"
 
 #include <QJsonArray>
@@ -297,6 +298,38 @@ private slots:
         QVERIFY2(QFileInfo::exists(out), qPrintable(filesIn(path(QStringLiteral("dvd-out"))).join(u' ')));
         const double seconds = fixtures::probe(out, QStringLiteral("format=duration")).toDouble();
         QVERIFY2(seconds > 3.5 && seconds < 4.6, qPrintable(QString::number(seconds)));
+    }
+
+    // --start/--end cut every job: the output is that part, exact to the frame, the progress
+    // reaches 100 % on the cut's length; an end past a source's length fails that job, leaving
+    // no file; a start after the end is a usage error.
+    void cutsEveryJob()
+    {
+        const QString stamp = path(QStringLiteral("stamp.mp4"));
+        QVERIFY(cutmedia::makeStampClip(stamp));
+        const QString out = path(QStringLiteral("cut-out"));
+        Ran r = run({QStringLiteral("--json"), QStringLiteral("-p"), QStringLiteral("122"), QStringLiteral("--start"),
+                     QStringLiteral("00:00:05.000"), QStringLiteral("--duration"), QStringLiteral("7"), QStringLiteral("-o"), out,
+                     stamp, path(QStringLiteral("a.avi"))},
+                    dir.path());
+        QCOMPARE(r.code, 1);  // a.avi lasts 2 s: its job fails
+        const QString wrong = cutmedia::checkCut(out + QStringLiteral("/stamp.mp4"), stamp, 5.0, 7.0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        double last = 0;
+        QString failure;
+        for (const QJsonObject& e : events(r.out)) {
+            if (e[QStringLiteral("event")].toString() == QLatin1String("progress") && e[QStringLiteral("job")].toInt() == 1)
+                last = e[QStringLiteral("percent")].toDouble();
+            if (e[QStringLiteral("event")].toString() == QLatin1String("failed"))
+                failure = e[QStringLiteral("reason")].toString();
+        }
+        QVERIFY2(last >= 85, qPrintable(QString::number(last)));
+        QVERIFY2(failure.contains(QLatin1String("past the length")), qPrintable(failure + r.out));
+        QCOMPARE(filesIn(out), QStringList{QStringLiteral("stamp.mp4")});
+
+        r = run({QStringLiteral("--start"), QStringLiteral("9"), QStringLiteral("--end"), QStringLiteral("5"), stamp}, dir.path());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QLatin1String("--start (00:00:09.000) must come before --end (00:00:05.000)")), qPrintable(r.err));
     }
 
     // Ctrl+C while the second of three jobs converts: exit 130 at once, the third never starts,

@@ -44,6 +44,20 @@ private slots:
         QTest::newRow("dvd option without dvd") << QStringList{"--audio", "0x80", "a.avi"} << "--audio goes with --dvd" << "";
         QTest::newRow("dvd and files") << QStringList{"--dvd", "/m", "a.avi"} << "--dvd converts" << "";
         QTest::newRow("empty output folder") << QStringList{"-o", "", "a"} << "-o needs a folder" << "";
+        QTest::newRow("cut") << QStringList{"--start", "00:00:05.000", "--end=12", "a"} << ""
+                             << "cut=00:00:05.000-00:00:12.000 jobs=1 inputs=a";
+        QTest::newRow("cut by duration") << QStringList{"--start", "1:00", "--duration", "7.5", "a"} << ""
+                                         << "cut=00:01:00.000-00:01:07.500 jobs=1 inputs=a";
+        QTest::newRow("cut, open start") << QStringList{"--duration", "00:00:07", "a"} << ""
+                                         << "cut=open-00:00:07.000 jobs=1 inputs=a";
+        QTest::newRow("cut, open end") << QStringList{"--start", "5", "a"} << "" << "cut=00:00:05.000-open jobs=1 inputs=a";
+        QTest::newRow("start not a time") << QStringList{"--start", "5s", "a"} << "--start: \"5s\" is not a time" << "";
+        QTest::newRow("negative start") << QStringList{"--start=-1", "a"} << "--start: \"-1\" is negative" << "";
+        QTest::newRow("start after end") << QStringList{"--start", "12", "--end", "5", "a"}
+                                         << "--start (00:00:12.000) must come before --end (00:00:05.000)" << "";
+        QTest::newRow("start at end") << QStringList{"--start", "5", "--end", "5", "a"} << "must come before --end" << "";
+        QTest::newRow("end and duration") << QStringList{"--end", "5", "--duration", "5", "a"} << "do not go together" << "";
+        QTest::newRow("empty duration") << QStringList{"--duration", "0", "a"} << "--duration must be longer" << "";
     }
 
     void options()
@@ -86,6 +100,12 @@ private slots:
         }
         if (o->audioStream)
             seen << "audio=" + *o->audioStream;
+        if (o->cut.isSet()) {
+            auto end = [](const std::optional<int64_t>& ms) {
+                return ms ? QString::fromStdString(cut::FormatTime(*ms)) : QStringLiteral("open");
+            };
+            seen << "cut=" + end(o->cut.startMs) + u'-' + end(o->cut.endMs);
+        }
         seen << "jobs=" + QString::number(o->jobs);
         if (!o->inputs.isEmpty())
             seen << "inputs=" + o->inputs.join(u'|');

@@ -165,6 +165,54 @@ private slots:
                              QStringLiteral("--titles"), QStringLiteral("2"), QStringLiteral("-o"), out}),
                  commandOf(job));
     }
+
+    // A cut set on a window's row and --start/--end on the command line give the same command:
+    // for a file, and for a DVD title (whose times count from the title's start).
+    void sameCutAsTheWindow_data()
+    {
+        QTest::addColumn<bool>("dvd");
+        QTest::newRow("file") << false;
+        QTest::newRow("dvd title") << true;
+    }
+    void sameCutAsTheWindow()
+    {
+        QFETCH(bool, dvd);
+        const QString disc = QStringLiteral(VC_BINARY_DIR "/fixtures/dvd");
+        if (dvd && !QFileInfo::exists(disc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")))
+            QSKIP("the DVD fixture is missing (run the dvd_fixture test)");
+        const QString longClip = dir.path() + QStringLiteral("/long clip.avi");
+        if (!dvd && !QFileInfo::exists(longClip))
+            QVERIFY(fixtures::makeClip(longClip, 20.0, QStringLiteral("160x120")));
+        const QString edition = dvd ? QStringLiteral("DVD Ripper") : QStringLiteral("Video Converter");
+        const QString out = dir.path() + QStringLiteral("/cut-out");
+        QVERIFY(firstStartWith(edition, 7));
+
+        ScriptedPrompt prompt;
+        Tfm_main w(edition, ProgramDir, QStringList{}, &prompt);
+        w.show();
+        w.context().sources->AddPaths({dvd ? disc : longClip});
+        QVERIFY(w.form().lv->topLevelItemCount() >= 1);
+        const cut::Cut cut{5000, 12000};
+        if (dvd)
+            w.context().dvd->SetRowCut(0, cut);
+        else
+            w.context().sources->SetRowCut(0, cut);
+        QCOMPARE(w.form().lv->topLevelItem(0)->text(lvcol::Time), QStringLiteral("00:00:07.000"));
+        w.form().ed_output->setText(out);
+        QString why;
+        const std::optional<convert::JobSettings> s = CurrentJobSettings(w.context(), &why);
+        QVERIFY2(s, qPrintable(why));
+        const std::optional<intputrec> job = (dvd ? w.context().dvdRows : w.context().fileRows)->jobFor(0, *s, &why);
+        QVERIFY2(job, qPrintable(why));
+        QVERIFY(commandOf(job).contains(QStringLiteral("-ss")));
+        QStringList args{QStringLiteral("-p"), QStringLiteral("7"), QStringLiteral("--start"), QStringLiteral("00:00:05.000"),
+                         QStringLiteral("--end"), QStringLiteral("12"), QStringLiteral("-o"), out};
+        if (dvd)
+            args << QStringLiteral("--dvd") << disc << QStringLiteral("--titles") << QStringLiteral("1");
+        else
+            args << longClip;
+        QCOMPARE(cliCommand(args), commandOf(job));
+    }
 };
 
 VC_TEST_MAIN(TestCliWindow)

@@ -20,13 +20,14 @@
 namespace standin {
 
 struct FakeDialogs : DialogsPort {
-    AppState* state = nullptr;
-    QString folder;  // what the folder dialog answers
+    QString folder;  // what the folder dialog answers; empty: "Cancel"
     QStringList captions;
-    void ChooseFolder(const QString& caption) override
+    std::optional<QString> ChooseFolder(const QString& caption) override
     {
         captions.append(caption);
-        state->ChosenFolder = folder;
+        if (folder.isEmpty())
+            return std::nullopt;
+        return folder;
     }
     void ShowFinishDialog() override {}
     void ShowAbout() override {}
@@ -57,7 +58,6 @@ public:
         state.ExeFileName = exeFileName;
         state.CurrentJob.EncoderPath = programDir + QStringLiteral("register.dat");
         state.CurrentJob.WorkDir = programDir;
-        dialogs.state = &state;
         ctx->dialogs = &dialogs;
         ctx->dvd = &dvd;
     }
@@ -69,7 +69,7 @@ public:
         state.ProfileId = id;
         state.ProfileDisplayName = catalogue::DisplayName(id);
         state.VideoBitrateLevels = levels;
-        state.CurrentJob.ProfileArgs = args;
+        state.ProfileArgs = args;
         form.cb_size->clear();
         form.cb_size->addItems(sizes);
         form.cb_size->setCurrentIndex(sizeIndex);

@@ -150,7 +150,7 @@ private slots:
         QVERIFY(w.state().ConversionPaused);
         QVERIFY(w.state().IsConverting);
         QVERIFY(w.skin().isObjectToggled(QStringLiteral("pauseconverter")));
-        const qint64 pid = w.state().EncoderProcessHandle->processId();
+        const qint64 pid = w.conversion().batch().process()->processId();
         const QList<qint64> ffmpeg = childrenOf(pid);
         QCOMPARE(ffmpeg.size(), 1);
         QTRY_COMPARE(standin::processState(ffmpeg[0]), QByteArray("T"));

@@ -4,7 +4,7 @@
 #include "convert/CommandBuilder.h"
 #include "platform/ProgramPaths.h"
 #include "profiles/Catalogue.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QSet>
 
@@ -325,5 +325,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestBuilder)
+VC_CORE_TEST_MAIN(TestBuilder)
 #include "tst_builder.moc"

@@ -1,7 +1,7 @@
 // Tables for the progress reading: the bar units, the row's percentage and the reader that
 // consumes the transcoder's output line by line (the "time=" rule itself: tests/transcoder).
 #include "convert/Progress.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QElapsedTimer>
 
@@ -50,5 +50,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestProgress)
+VC_CORE_TEST_MAIN(TestProgress)
 #include "tst_progress.moc"

@@ -134,7 +134,7 @@ private slots:
         }
         QCOMPARE(win->status(0), QStringLiteral("Finish"));
         QVERIFY(win->form.ProgressBar1->isHidden());
-        QCOMPARE(win->state.CurrentJobIndex, 1);
+        QVERIFY(!conv->batch().isRunning());
         QVERIFY(QFileInfo::exists(out + QStringLiteral("/a.wmv")));
         QCOMPARE(shellActions(), QStringList{QStringLiteral("open-folder\t") + out + u'/'});
         QCOMPARE(win->state.OutputFolder, out + u'/');
@@ -186,6 +186,25 @@ private slots:
         QCOMPARE(lines[2], conv->LastCommandLine());
         QVERIFY(lines[2].endsWith(QStringLiteral(" \"") + out + QStringLiteral("/b c.wmv\"")));
         QVERIFY(shellActions().isEmpty());  // FinishAction 0
+    }
+
+    // A VCD/SVCD/DVD profile's jobs carry the target option in place of the profile's argument
+    // line; the line the window holds for the profile stays as profile selection read it.
+    void targetProfileKeepsTheAppliedLine()
+    {
+        program->jobScript(QStringLiteral("default"), QStringLiteral("output\n"));
+        win->useProfile(113, {QStringLiteral("PAL"), QStringLiteral("NTSC")}, 0, 2, 2, QStringLiteral("-vcodec mpeg2video"));
+        addRow(QStringLiteral("a.avi"));
+        addRow(QStringLiteral("b.avi"));
+        conv->StartConversion();
+        QVERIFY(waitIdle());
+        const QList<standin::Call> calls = program->calls();
+        QCOMPARE(calls.size(), 2);
+        for (const standin::Call& call : calls) {
+            QVERIFY2(call.args.join(u' ').contains(QStringLiteral("-target pal-svcd")), qPrintable(call.args.join(u' ')));
+            QVERIFY(!call.args.contains(QStringLiteral("mpeg2video")));
+        }
+        QCOMPARE(win->state.ProfileArgs, QStringLiteral("-vcodec mpeg2video"));
     }
 
     void failuresAreNotReportedAsSuccess()
@@ -255,7 +274,7 @@ private slots:
         QCOMPARE(win->status(1), QStringLiteral("Stop"));
         QCOMPARE(win->status(2), QStringLiteral("Status"));
         QVERIFY(win->form.ProgressBar1->isHidden());
-        QCOMPARE(win->state.CurrentJobIndex, 4);
+        QVERIFY(!conv->batch().isRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!standin::alive(pid) && !standin::alive(child), 5000);
         QTest::qWait(100);
         QCOMPARE(win->status(1), QStringLiteral("Stop"));

@@ -32,16 +32,16 @@ QString disc()
 
 class FakeDialogs : public DialogsPort {
 public:
-    explicit FakeDialogs(AppState& s) : state(s) {}
-    void ChooseFolder(const QString& caption) override
+    std::optional<QString> ChooseFolder(const QString& caption) override
     {
         captions << caption;
-        state.ChosenFolder = answer;
+        if (answer.isEmpty())
+            return std::nullopt;
+        return answer;
     }
     void ShowFinishDialog() override {}
     void ShowAbout() override {}
-    AppState& state;
-    QString answer;
+    QString answer;  // empty: "Cancel"
     QStringList captions;
 };
 
@@ -55,7 +55,7 @@ QStringList shellActions()
 
 struct Rig {
     explicit Rig(const QString& exe = "DVD Ripper")
-        : form(buildMainForm(&window)), dialogs(state), ctx{state, form, prompt, VC_PROGRAM_DIR "/"}
+        : form(buildMainForm(&window)), ctx{state, form, prompt, VC_PROGRAM_DIR "/"}
     {
         state.ExeFileName = exe;
         state.ProfileId = 2;
@@ -70,7 +70,7 @@ struct Rig {
         ctx.dialogs = &dialogs;
         state.CurrentJob.EncoderPath = program.encoder();
         state.CurrentJob.WorkDir = program.programDir();
-        state.CurrentJob.ProfileArgs = "-vcodec mpeg4";
+        state.ProfileArgs = "-vcodec mpeg4";
         dvd = std::make_unique<DvdController>(ctx);
         ctx.dvd = dvd.get();
         ctx.dvdRows = dvd.get();
@@ -574,7 +574,7 @@ private slots:
         QCOMPARE(job.ChannelsArg, " -ac 2 ");
         QCOMPARE(job.ProfileArgs, "-vcodec mpeg4");
         QVERIFY(rig.form.Timer2->isActive());  // the pre-roll until the first progress line
-        QCOMPARE(rig.state.CurrentJobIndex, 2);
+        QCOMPARE(rig.conversion->batch().currentRow(), 2);
         QCOMPARE(rig.status(0), "Ready");
         // Check marks are read as the batch reaches a row.
         rig.setCheck(5, true);

@@ -8,7 +8,7 @@
 #include "dvd/IfoCheck.h"
 #include "dvd/ProcessIfoReader.h"
 #include "tests/support/DiscCopy.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -524,5 +524,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestDvdDisc)
+VC_CORE_TEST_MAIN(TestDvdDisc)
 #include "tst_dvd_disc.moc"

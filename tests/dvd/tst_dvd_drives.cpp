@@ -1,7 +1,7 @@
 // Mounts and the optical-drive wait: a fake mount table decides which mount holds a folder and
 // whether it is optical; the wait keeps the event loop running and ends whatever the query does.
 #include "platform/Drives.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QTimer>
 
@@ -90,5 +90,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestDvdDrives)
+VC_CORE_TEST_MAIN(TestDvdDrives)
 #include "tst_dvd_drives.moc"

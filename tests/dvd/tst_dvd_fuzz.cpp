@@ -7,7 +7,7 @@
 #include "dvd/IfoCheck.h"
 #include "dvd/ProcessIfoReader.h"
 #include "tests/support/DiscCopy.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -77,5 +77,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestDvdFuzz)
+VC_CORE_TEST_MAIN(TestDvdFuzz)
 #include "tst_dvd_fuzz.moc"

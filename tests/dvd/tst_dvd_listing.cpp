@@ -3,7 +3,7 @@
 // titles, LongestRow, removing rows, the mode switch and the folder search.
 #include "dvd/DvdListing.h"
 #include "dvd/FakeIfoReader.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QTemporaryDir>
 
@@ -279,5 +279,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestDvdListing)
+VC_CORE_TEST_MAIN(TestDvdListing)
 #include "tst_dvd_listing.moc"

@@ -5,7 +5,7 @@
 #include "dvd/DvdListing.h"
 #include "dvd/DvdReference.h"
 #include "transcoder/VtsLocator.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 using namespace dvd;
 
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestDvdRules)
+VC_CORE_TEST_MAIN(TestDvdRules)
 #include "tst_dvd_rules.moc"

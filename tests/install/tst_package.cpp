@@ -1,6 +1,6 @@
 // The Debian package: built with CPack, it holds the program, launchers and entries, and
 // depends on the runtime libraries it links plus ffmpeg and its AMR-capable codecs.
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QProcess>
 
@@ -46,5 +46,5 @@ void TestPackage::debianPackage()
         QVERIFY2(contents.contains(file), file);
 }
 
-VC_TEST_MAIN(TestPackage)
+VC_CORE_TEST_MAIN(TestPackage)
 #include "tst_package.moc"

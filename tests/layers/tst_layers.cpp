@@ -4,7 +4,7 @@
 // know fails, so a new folder must take its place here first. ui/ holds every widget; inside it
 // a second table orders its own folders the same way (base below everything, one folder per
 // subsystem's widgets, the window-wide commands on top).
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -148,5 +148,5 @@ void TestLayers::includesRunDown()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-VC_TEST_MAIN(TestLayers)
+VC_CORE_TEST_MAIN(TestLayers)
 #include "tst_layers.moc"

@@ -3,7 +3,7 @@
 // the visible panels and the lit buttons that follow.
 #include "tests/picker/FakePickerHost.h"
 #include "tests/support/ScriptedPrompt.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include "profiles/PickerLogic.h"
 
@@ -409,5 +409,5 @@ void TestPickerLogic::selectProfileIsNotDisturbed()
     QCOMPARE(rig.state.ProfileId, 9);
 }
 
-VC_TEST_MAIN(TestPickerLogic)
+VC_CORE_TEST_MAIN(TestPickerLogic)
 #include "tst_PickerLogic.moc"

@@ -4,7 +4,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMain.h"
 
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "ui/profiles/PictureButton.h"
 #include "ui/profiles/Picker.h"
 #include "ui/base/MainForm.h"

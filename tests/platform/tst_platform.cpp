@@ -4,7 +4,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
 #include "tests/support/FullDisk.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -306,5 +306,5 @@ void TestPlatform::notificationsGoOverDBus()
     QDBusConnection::disconnectFromBus(QStringLiteral("notifications"));
 }
 
-VC_TEST_MAIN(TestPlatform)
+VC_CORE_TEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

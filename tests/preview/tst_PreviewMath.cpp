@@ -1,6 +1,6 @@
 // The preview's arithmetic as tables (its "vts://" locator: tests/transcoder).
 #include "preview/PreviewMath.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 class PreviewMathTest : public QObject {
     Q_OBJECT
@@ -49,5 +49,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(PreviewMathTest)
+VC_CORE_TEST_MAIN(PreviewMathTest)
 #include "tst_PreviewMath.moc"

@@ -1,7 +1,7 @@
 // The catalogue: names as users know them, extensions by their exact rule, shared names,
 // unnamed numbers and the range tests' bounds.
 #include "profiles/Catalogue.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QSet>
 
@@ -157,5 +157,5 @@ void tst_Catalogue::groups()
     QCOMPARE(GroupFirst(1), 0);
 }
 
-VC_TEST_MAIN(tst_Catalogue)
+VC_CORE_TEST_MAIN(tst_Catalogue)
 #include "tst_Catalogue.moc"

@@ -15,7 +15,7 @@
 #include "profiles/Quality.h"
 #include "profiles/RememberedOptions.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -445,5 +445,5 @@ void tst_Matrix::conversions()
     QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 conversions went wrong").arg(failures.size())));
 }
 
-VC_TEST_MAIN(tst_Matrix)
+VC_CORE_TEST_MAIN(tst_Matrix)
 #include "tst_Matrix.moc"

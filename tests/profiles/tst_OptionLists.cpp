@@ -3,7 +3,7 @@
 #include "profiles/Catalogue.h"
 #include "profiles/OptionLists.h"
 #include "profiles/RememberedOptions.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QFile>
 #include <QMap>
@@ -304,5 +304,5 @@ void tst_OptionLists::saveAndLoad()
     QVERIFY(!remembered::SaveProfileOptions(blocked, 2, {0, 0, 0, 0}));
 }
 
-VC_TEST_MAIN(tst_OptionLists)
+VC_CORE_TEST_MAIN(tst_OptionLists)
 #include "tst_OptionLists.moc"

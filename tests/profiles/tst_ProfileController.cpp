@@ -172,7 +172,7 @@ void tst_ProfileController::selectionSteps()
     QCOMPARE(r.form.cb_videobitrate->currentIndex(), 5);
     QCOMPARE(r.form.cb_audiobitrate->currentIndex(), 5);
     QCOMPARE(r.state.VideoBitrateLevels, (std::array<QString, 5>{"500", "400", "300", "200", "100"}));
-    QCOMPARE(r.state.CurrentJob.ProfileArgs, u"-tag 2"_qs);
+    QCOMPARE(r.state.ProfileArgs, u"-tag 2"_qs);
     QCOMPARE(r.state.AppliedProfileId, 2);
     // The first selection had nothing to store.
     QVERIFY(!QFile::exists(r.state.ProfileIni->path()));
@@ -315,14 +315,14 @@ void tst_ProfileController::unnamedAndOutOfRange()
     QCOMPARE(r.state.AppliedProfileId, 26);
 
     // 0: nothing applied, but the selection runs to its end.
-    r.state.CurrentJob.ProfileArgs = "kept";
+    r.state.ProfileArgs = "kept";
     calls.clear();
     r.select(0);
-    QCOMPARE(r.state.CurrentJob.ProfileArgs, u"kept"_qs);
+    QCOMPARE(r.state.ProfileArgs, u"kept"_qs);
     QCOMPARE(r.state.AppliedProfileId, 0);
     QCOMPARE(calls.last(), u"refresh"_qs);
     r.select(140);
-    QCOMPARE(r.state.CurrentJob.ProfileArgs, u"kept"_qs);
+    QCOMPARE(r.state.ProfileArgs, u"kept"_qs);
     QCOMPARE(r.state.AppliedProfileId, 140);
     QVERIFY(r.prompt.messages.isEmpty());
 
@@ -352,7 +352,7 @@ void tst_ProfileController::missingDataFile()
     // ... the rest did not.
     QCOMPARE(items(r.form.cb_size), SixSizes.split(' ') + QStringList{OriginalSize});
     QCOMPARE(items(r.form.cb_videobitrate).size(), 6);
-    QCOMPARE(r.state.CurrentJob.ProfileArgs, u"-tag 2"_qs);
+    QCOMPARE(r.state.ProfileArgs, u"-tag 2"_qs);
     QCOMPARE(r.state.AppliedProfileId, 2);
     QCOMPARE(calls, QStringList{"redraw:" + catalogue::DisplayName(27)});
 }
@@ -373,16 +373,16 @@ void tst_ProfileController::shortDataFile()
     r.select(3);
     QCOMPARE(items(r.form.cb_size), (QStringList{"320x240", "160x120", OriginalSize}));
     QCOMPARE(r.state.VideoBitrateLevels, (std::array<QString, 5>{"55", "44", "33", "22", "11"}));
-    QCOMPARE(r.state.CurrentJob.ProfileArgs, u"-c"_qs);
+    QCOMPARE(r.state.ProfileArgs, u"-c"_qs);
     r.select(4);
     QCOMPARE(items(r.form.cb_size), (QStringList{"176x144"}));
     QCOMPARE(r.state.VideoBitrateLevels[4], u"11"_qs);
-    QCOMPARE(r.state.CurrentJob.ProfileArgs, u"-c"_qs);
+    QCOMPARE(r.state.ProfileArgs, u"-c"_qs);
     QCOMPARE(r.form.cb_size->currentIndex(), -1);  // default 5 of profile 4 lies past the one item
     r.select(2);
     QCOMPARE(items(r.form.cb_size), (QStringList{NoVideo}));
     QCOMPARE(r.state.VideoBitrateLevels[0], u"*"_qs);
-    QCOMPARE(r.state.CurrentJob.ProfileArgs, u"-b"_qs);
+    QCOMPARE(r.state.ProfileArgs, u"-b"_qs);
     QVERIFY(r.prompt.messages.isEmpty());
 }
 
@@ -496,7 +496,7 @@ void tst_ProfileController::shippedData()
 
         r.select(p);
         QVERIFY2(r.prompt.messages.isEmpty(), qPrintable(r.prompt.texts().join('\n')));
-        QCOMPARE(r.state.CurrentJob.ProfileArgs, lines[base + 3]);
+        QCOMPARE(r.state.ProfileArgs, lines[base + 3]);
         QVERIFY2(r.form.cb_size->currentIndex() >= 0, qPrintable(at + ": size default selects an item"));
         // 4 and 5 (".mp4", default 5 outside the DVD edition) have no quality default among
         // their items: they apply "Normal" and show it. No quality box is ever blank.

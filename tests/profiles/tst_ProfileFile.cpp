@@ -1,7 +1,7 @@
 // Reading "profiles.pop": line ends, Ctrl+Z, long lines, short files, a missing file; the
 // splitting rule and the bitrate levels.
 #include "profiles/ProfileFile.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QFile>
 
@@ -145,5 +145,5 @@ void tst_ProfileFile::readFile()
     QCOMPARE(b.argumentLine, u"-vn"_qs);
 }
 
-VC_TEST_MAIN(tst_ProfileFile)
+VC_CORE_TEST_MAIN(tst_ProfileFile)
 #include "tst_ProfileFile.moc"

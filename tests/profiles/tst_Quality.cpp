@@ -1,7 +1,7 @@
 // Quality arithmetic: the total bitrate of the current choices for one source, the estimated
 // output size and the rounding rules.
 #include "profiles/Quality.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 using namespace quality;
 
@@ -237,5 +237,5 @@ void tst_Quality::factorTables()
     QVERIFY(&FactorsFor(124) == &FactorsA);
 }
 
-VC_TEST_MAIN(tst_Quality)
+VC_CORE_TEST_MAIN(tst_Quality)
 #include "tst_Quality.moc"

@@ -2,7 +2,7 @@
 // open dialogs' filters and the folder command's extension rule.
 #include "sources/Filters.h"
 #include "sources/Probe.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestProbe)
+VC_CORE_TEST_MAIN(TestProbe)
 #include "tst_probe.moc"

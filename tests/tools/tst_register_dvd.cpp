@@ -5,7 +5,7 @@
 // every malformed reference, missing title set, non-DVD root and encrypted disc is refused.
 #include "tests/support/DiscCopy.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 #include "tests/tools/RegisterRun.h"
 
 #include <QJsonArray>
@@ -474,5 +474,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TstRegisterDvd)
+VC_CORE_TEST_MAIN(TstRegisterDvd)
 #include "tst_register_dvd.moc"

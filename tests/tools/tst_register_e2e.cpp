@@ -3,7 +3,7 @@
 // protocols or hold quotes, every bad input, encoder snapping and AMR, stops that leave no
 // ffmpeg and no partial output behind, and holds.
 #include "tests/support/Fixtures.h"
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 #include "tests/tools/RegisterRun.h"
 #include "transcoder/Run.h"
 
@@ -674,5 +674,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TstRegisterE2e)
+VC_CORE_TEST_MAIN(TstRegisterE2e)
 #include "tst_register_e2e.moc"

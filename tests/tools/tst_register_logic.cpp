@@ -1,7 +1,7 @@
 // The transcoder's computing parts as tables: its command-line forms, the translation and
 // snapping of output options, the ffmpeg command line built from them, progress lines and the probe report built from ffprobe text.
 // (Its "vts://" inputs and their sectors: tests/transcoder.)
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 #include "transcoder/ArgSplit.h"
 #include "transcoder/Lines.h"
 #include "tools/register/CommandLine.h"
@@ -253,6 +253,61 @@ private slots:
         QVERIFY2(all.startsWith(lead), qPrintable(all));
         QTEST(all.mid(lead.size()), "expected");
         QTEST(joined(call.notes), "notes");
+    }
+
+    // The cut: read before the input (after it the same names are ffmpeg's output options),
+    // then a seek (before a file; after a DVD's pipe, where nothing can be sought) and one length
+    // limit; a DVD title's own " -t" limit, counted from the title's start like the cut, bounds
+    // an open end.
+    void cuts_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("ffmpeg");  // after the common lead; or the refusal
+        QTest::newRow("file, both ends") << "-y -ss 00:00:05.000 -to 00:00:12.000 -i /m/a.mp4 -b 800000 x.avi"
+                                         << "-ss|5.000|-i|file:/m/a.mp4|-b:v|800000|-t|7.000|OUT";
+        QTest::newRow("file, start only") << "-y -ss 1:00.5 -i /m/a.mp4 -ac 2 x.avi" << "-ss|60.500|-i|file:/m/a.mp4|-ac|2|OUT";
+        QTest::newRow("file, end only") << "-y -to 00:00:09.250 -i /m/a.mp4 -ac 2 x.avi" << "-i|file:/m/a.mp4|-ac|2|-t|9.250|OUT";
+        QTest::newRow("after the input: output options") << "-y -i /m/a.mp4 -ss 3 -ac 2 x.avi"
+                                                         << "-i|file:/m/a.mp4|-ss|3|-ac|2|OUT";
+        QTest::newRow("dvd, both ends") << "-y -ss 00:00:05.000 -to 00:00:12.000 -i vts://01*0*99*0*0*/d -t 00:00:20 -b 800000 x.avi"
+                                        << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-ss|5.000|-b:v|800000|-t|7.000|OUT";
+        QTest::newRow("dvd, open end") << "-y -ss 00:00:16.000 -i vts://01*0*99*0*0*/d -t 00:00:20 -b 800000 x.avi"
+                                       << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-ss|16.000|-b:v|800000|-t|4.000|OUT";
+        QTest::newRow("dvd, end past the title") << "-y -ss 00:00:05.000 -to 00:01:00.000 -i vts://01*0*99*0*0*/d -t 00:00:20 x.avi"
+                                                 << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-ss|5.000|-t|15.000|OUT";
+        QTest::newRow("dvd, start past the title") << "-y -ss 00:00:30.000 -i vts://01*0*99*0*0*/d -t 00:00:20 x.avi"
+                                                   << "refused: the cut's start (00:00:30.000) lies at or past the end of the input "
+                                                      "(00:00:20.000); nothing was converted";
+        QTest::newRow("no cut keeps the title's limit") << "-y -i vts://01*0*99*0*0*/d -t 00:00:20 -b 800000 x.avi"
+                                                        << "-f|mpeg|-probesize|5000000|-i|pipe:0|-map|0:v:0|-t|00:00:20|-b:v|800000|OUT";
+        QTest::newRow("malformed start") << "-y -ss 5s -i a.mp4 x.avi" << "usage: the cut's start: \"5s\" is not a time; type it as HH:MM:SS.mmm";
+        QTest::newRow("start after end") << "-y -ss 9 -to 5 -i a.mp4 x.avi"
+                                         << "usage: the cut's start (00:00:09.000) must come before its end (00:00:05.000)";
+    }
+    void cuts()
+    {
+        QFETCH(QString, line);
+        std::string error;
+        const auto cl = reg::parseCommandLine(argsplit::Split(line.toStdString()), error);
+        if (!cl) {
+            QTEST("usage: " + QString::fromStdString(error), "ffmpeg");
+            return;
+        }
+        const reg::OutputPlan plan = reg::planOutput(cl->outputOptions, cl->output);
+        reg::DvdFacts facts;
+        const bool dvd = transcoder::IsVtsLocator(cl->input);
+        if (dvd)
+            facts.locator = *transcoder::ParseVtsLocator(cl->input, error);
+        const reg::FfmpegCall call = reg::ffmpegArguments(plan, cl->input, dvd ? &facts : nullptr, "OUT", false, cl->cut);
+        if (!call.refusal.empty()) {
+            QVERIFY(call.args.empty());
+            QTEST("refused: " + QString::fromStdString(call.refusal), "ffmpeg");
+            return;
+        }
+        const QString lead = "-hide_banner|-nostdin|-nostats|-loglevel|info|-progress|pipe:3|-y|";
+        const QString all = joined(call.args);
+        QVERIFY2(all.startsWith(lead), qPrintable(all));
+        QTEST(all.mid(lead.size()), "ffmpeg");
     }
 
     void progressLines()
@@ -514,5 +569,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TstRegisterLogic)
+VC_CORE_TEST_MAIN(TstRegisterLogic)
 #include "tst_register_logic.moc"

@@ -1,7 +1,7 @@
 // The "vts://" locator through its one parser and printer (a table of locators and malformed
 // texts, as the window writes them, as register.dat and the preview read them), and the
 // programme-stream scan of the DVD sector reader.
-#include "tests/support/TestMain.h"
+#include "tests/support/CoreTestMain.h"
 #include "transcoder/DvdSectorReader.h"
 #include "transcoder/MpegPs.h"
 #include "transcoder/VtsLocator.h"
@@ -139,5 +139,5 @@ private slots:
     }
 };
 
-VC_TEST_MAIN(TestVtsLocator)
+VC_CORE_TEST_MAIN(TestVtsLocator)
 #include "tst_vts_locator.moc"

@@ -9,8 +9,6 @@
 class FakePorts : public PickerPort, public ProfilesPort, public SourcesPort, public ConversionPort, public DvdPort,
                   public PreviewPort, public DialogsPort {
 public:
-    explicit FakePorts(AppState& state) : state_(state) {}
-
     void attach(MainContext& ctx)
     {
         ctx.picker = this;
@@ -33,7 +31,7 @@ public:
     }
 
     QStringList log;
-    QString folderToChoose;  // what ChooseFolder hands back
+    QString folderToChoose;  // what ChooseFolder hands back; empty: "Cancel"
 
     void OpenPicker(int id) override { log << QStringLiteral("OpenPicker(%1)").arg(id); }
     void ClosePicker() override { log << QStringLiteral("ClosePicker"); }
@@ -64,14 +62,13 @@ public:
     void TogglePause() override { log << QStringLiteral("TogglePause"); }
     void StopPreview() override { log << QStringLiteral("StopPreview"); }
     void PlayBarReleased() override { log << QStringLiteral("PlayBarReleased"); }
-    void ChooseFolder(const QString& caption) override
+    std::optional<QString> ChooseFolder(const QString& caption) override
     {
         log << QStringLiteral("ChooseFolder(%1)").arg(caption);
-        state_.ChosenFolder = folderToChoose;
+        if (folderToChoose.isEmpty())
+            return std::nullopt;
+        return folderToChoose;
     }
     void ShowFinishDialog() override { log << QStringLiteral("ShowFinishDialog"); }
     void ShowAbout() override { log << QStringLiteral("ShowAbout"); }
-
-private:
-    AppState& state_;
 };

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/Edition.h"
-#include "core/Layout.h"
-#include "face/Layouts.h"
+#include "core/EditionLayout.h"
+#include "face/LayoutTables.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/ui/FakePorts.h"
 #include "ui/Commands.h"
@@ -77,7 +77,7 @@ struct Rig {
     AppState state;
     ScriptedPrompt prompt;
     std::unique_ptr<MainContext> ctx;
-    FakePorts fakes{state};
+    FakePorts fakes;
     std::unique_ptr<Commands> commands;
     bool loaded = false;
 };

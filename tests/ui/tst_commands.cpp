@@ -4,8 +4,8 @@
 // the picker, and the keyboard: the objects' keys, the shortcuts and those the menus show.
 #include "tests/support/TestMain.h"
 #include "face/Hints.h"
-#include "face/Menus.h"
-#include "face/Reading.h"
+#include "face/MenuTables.h"
+#include "face/Accessibility.h"
 #include "tests/ui/Rig.h"
 #include "ui/WebLinks.h"
 

@@ -97,40 +97,42 @@ void TestDialogs::folderDialog()
     const QString folder = QDir(tmp.path()).canonicalPath() + "/Films";
 
     // "Ok" with nothing selected keeps the dialog open; with a folder it hands the folder out.
-    rig.whileShown(dir, [&] { rig.dialogs->ChooseFolder("File Directory"); }, [&] {
+    std::optional<QString> answer;
+    rig.whileShown(dir, [&] { answer = rig.dialogs->ChooseFolder("File Directory"); }, [&] {
         QCOMPARE(dir.windowTitle(), QString("File Directory"));
         dir.btn_ok->click();
         QVERIFY(dir.isVisible());
-        QVERIFY(rig.state.ChosenFolder.isEmpty());
         dir.selectFolder(folder);
         dir.btn_ok->click();
     });
-    QCOMPARE(rig.state.ChosenFolder, folder);  // no trailing separator
+    QCOMPARE(answer, std::optional<QString>(folder));  // no trailing separator
     QVERIFY(!dir.model->filter().testFlag(QDir::Files));  // folders only
 
     // Cancel after an earlier choice gives nothing.
-    rig.whileShown(dir, [&] { rig.dialogs->ChooseFolder("Output Directory"); }, [&] { dir.btn_cancel->click(); });
-    QVERIFY(rig.state.ChosenFolder.isEmpty());
+    rig.whileShown(dir, [&] { answer = rig.dialogs->ChooseFolder("Output Directory"); }, [&] { dir.btn_cancel->click(); });
+    QCOMPARE(answer, std::nullopt);
 
-    // Mend: the close box acts as Cancel, so an old folder is never handed out again.
-    rig.state.ChosenFolder = folder;
-    rig.whileShown(dir, [&] { rig.dialogs->ChooseFolder("Select DVD Directory"); }, [&] { dir.close(); });
-    QVERIFY(rig.state.ChosenFolder.isEmpty());
-    rig.state.ChosenFolder = folder;
-    rig.whileShown(dir, [&] { rig.dialogs->ChooseFolder("Output Directory"); },
+    // Mend: the close box and Escape act as Cancel, so the folder still selected from an
+    // earlier choice is never handed out again.
+    answer = folder;
+    rig.whileShown(dir, [&] { answer = rig.dialogs->ChooseFolder("Select DVD Directory"); }, [&] { dir.close(); });
+    QCOMPARE(answer, std::nullopt);
+    answer = folder;
+    rig.whileShown(dir, [&] { answer = rig.dialogs->ChooseFolder("Output Directory"); },
                    [&] { QTest::keyClick(dir.ShellTreeView1, Qt::Key_Escape); });
-    QVERIFY(rig.state.ChosenFolder.isEmpty());
+    QCOMPARE(answer, std::nullopt);
 }
 
 void TestDialogs::folderDialogRoot()
 {
     DialogRig rig("Video Converter");
     Tfm_dir& dir = rig.dialogs->dirDialog();
-    rig.whileShown(dir, [&] { rig.dialogs->ChooseFolder("Output Directory"); }, [&] {
+    std::optional<QString> answer;
+    rig.whileShown(dir, [&] { answer = rig.dialogs->ChooseFolder("Output Directory"); }, [&] {
         dir.selectFolder("/");
         dir.btn_ok->click();
     });
-    QCOMPARE(rig.state.ChosenFolder, QString("/"));  // the root keeps its separator
+    QCOMPARE(answer, std::optional<QString>("/"));  // the root keeps its separator
 }
 
 void TestDialogs::finishDialog()

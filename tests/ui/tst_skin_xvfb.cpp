@@ -2,7 +2,7 @@
 // screen and saved to build/screenshots/; a button is hovered, the hint line changes, and the
 // file menu is opened with a real click and saved too. The pictures are for people to look at;
 // the checks here make sure they show the skinned face and not a plain one.
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/XWindows.h"
 #include "tests/ui/Pictures.h"
@@ -87,8 +87,8 @@ void TestSkinXvfb::layouts()
     QString error;
     const std::optional<skin::FormDef> form = skin::readSkinForm(ProgramDir + "skn.skn", "popvideoconverter", &error);
     QVERIFY2(form, qPrintable(error));
-    const skin::LayoutDef* layout = nullptr;
-    for (const skin::LayoutDef& l : form->layouts)
+    const skin::SkinLayout* layout = nullptr;
+    for (const skin::SkinLayout& l : form->layouts)
         if (l.name == shot)
             layout = &l;
     QVERIFY(layout);
@@ -206,7 +206,7 @@ void TestSkinXvfb::spoiledPictures()
     // Where the spoiled buttons are, something is drawn over the face picture.
     const std::optional<skin::FormDef> form = skin::readSkinForm(ProgramDir + "skn.skn", "popvideoconverter", nullptr);
     QVERIFY(form);
-    const skin::LayoutDef& layout = form->layouts.first();
+    const skin::SkinLayout& layout = form->layouts.first();
     QCOMPARE(layout.name, QString("file"));
     const QImage background = QImage(layout.background.file).convertToFormat(QImage::Format_RGB32);
     for (const skin::ObjectDef& o : layout.objects)

@@ -6,8 +6,8 @@
 // the stream boxes after theirs, the play bar and its buttons under the preview, the profile
 // and output rows beside their controls, the toolbar along the list, the hint line under the
 // progress bar, and nothing under a control.
-#include "core/Layout.h"
-#include "face/Layouts.h"
+#include "core/EditionLayout.h"
+#include "face/LayoutTables.h"
 #include "tests/support/TestMain.h"
 #include "tests/ui/Pictures.h"
 #include "ui/skin/SkinFile.h"
@@ -300,7 +300,7 @@ void TestSkinHost::skinIsTheTable()
     QVERIFY2(form, qPrintable(error));
     QCOMPARE(form->size, QSize(designed::windowWidth, designed::windowHeight));
     const auto drawn = std::find_if(form->layouts.begin(), form->layouts.end(),
-                                    [&](const skin::LayoutDef& l) { return l.name == table.name; });
+                                    [&](const skin::SkinLayout& l) { return l.name == table.name; });
     QVERIFY(drawn != form->layouts.end());
 
     QList<const face::Object*> named;
@@ -338,7 +338,7 @@ void TestSkinHost::statesDiffer()
     const std::optional<skin::FormDef> form = skin::readSkinForm(SkinPath, Form, &error);
     QVERIFY2(form, qPrintable(error));
     QCOMPARE(form->layouts.size(), 4);
-    for (const skin::LayoutDef& l : form->layouts)
+    for (const skin::SkinLayout& l : form->layouts)
         for (const skin::ObjectDef& o : l.objects) {
             if (o.type != skin::ObjectType::Button)
                 continue;

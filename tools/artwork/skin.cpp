@@ -1,13 +1,13 @@
 // Draws the skin: "skn.skn" and, under skin/, the face of each of the four layouts (file or DVD
 // edition, default or vemra brand) with every button's pictures per state, the play bar, the
 // about box picture and the drop-down arrows of the style sheet. What stands where, and what
-// each object is, comes from the layout tables of face/Layouts (built around the controls'
+// each object is, comes from the layout tables of face/LayoutTables (built around the controls'
 // places, so the controls sit in the wells drawn for them); this file gives it fonts, colours
 // and pictures, and measures every label against its place: a text that would not fit fails
 // the build.
 #include "tools/artwork/Artwork.h"
 #include "face/Hints.h"
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "face/Theme.h"
 
 #include "profiles/Catalogue.h"
@@ -158,216 +158,312 @@ void badge(QPainter& p, const QRectF& b, const Ink& ink, const QColor& colour, b
         p.drawLine(QPointF(c.x(), c.y() - a), QPointF(c.x(), c.y() + a));
 }
 
-void drawIcon(QPainter& p, Glyph icon, const QRectF& b, const Ink& ink)
+// One function per glyph, each drawing into the box b (a square) with the ink given.
+
+void paintAddFiles(QPainter& p, const QRectF& b, const Ink& ink)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
+    documentShape(p, b, ink);
+    badge(p, b, ink, Green, true);
+}
+
+void paintAddFolder(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    folderShape(p, b, ink);
+    badge(p, b, ink, Green, true);
+}
+
+void paintRemove(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    documentShape(p, b, ink);
+    badge(p, b, ink, Red, false);
+}
+
+// A waste bin.
+void paintClear(QPainter& p, const QRectF& b, const Ink& ink)
+{
     const QPointF c = b.center();
     const qreal s = b.width();
-    switch (icon) {
-    case Glyph::None: break;
-    case Glyph::AddFiles:
-        documentShape(p, b, ink);
-        badge(p, b, ink, Green, true);
-        break;
-    case Glyph::AddFolder:
-        folderShape(p, b, ink);
-        badge(p, b, ink, Green, true);
-        break;
-    case Glyph::Remove:
-        documentShape(p, b, ink);
-        badge(p, b, ink, Red, false);
-        break;
-    case Glyph::Clear: {
-        // A waste bin.
-        const QRectF bin(b.left() + s * 0.22, b.top() + s * 0.3, s * 0.56, s * 0.62);
-        p.setPen(QPen(ink.fg, 1.2));
-        p.setBrush(ink.disabled ? QBrush(Qt::NoBrush) : QBrush(vertical(bin, QColor(0xc9, 0xd8, 0xf0), QColor(0x7f, 0x98, 0xc2))));
-        QPainterPath body;
-        body.moveTo(bin.topLeft());
-        body.lineTo(bin.topRight());
-        body.lineTo(bin.right() - s * 0.05, bin.bottom());
-        body.lineTo(bin.left() + s * 0.05, bin.bottom());
-        body.closeSubpath();
-        p.drawPath(body);
-        p.drawRoundedRect(QRectF(b.left() + s * 0.14, b.top() + s * 0.18, s * 0.72, s * 0.1), 1.5, 1.5);
-        p.drawRect(QRectF(c.x() - s * 0.1, b.top() + s * 0.08, s * 0.2, s * 0.1));
-        p.setPen(QPen(ink.pick(QColor(0x3c, 0x55, 0x80)), 1.2));
-        for (qreal dx : {-0.12, 0.0, 0.12})
-            p.drawLine(QPointF(c.x() + s * dx, bin.top() + s * 0.1), QPointF(c.x() + s * dx, bin.bottom() - s * 0.08));
-        break;
+    const QRectF bin(b.left() + s * 0.22, b.top() + s * 0.3, s * 0.56, s * 0.62);
+    p.setPen(QPen(ink.fg, 1.2));
+    p.setBrush(ink.disabled ? QBrush(Qt::NoBrush) : QBrush(vertical(bin, QColor(0xc9, 0xd8, 0xf0), QColor(0x7f, 0x98, 0xc2))));
+    QPainterPath body;
+    body.moveTo(bin.topLeft());
+    body.lineTo(bin.topRight());
+    body.lineTo(bin.right() - s * 0.05, bin.bottom());
+    body.lineTo(bin.left() + s * 0.05, bin.bottom());
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawRoundedRect(QRectF(b.left() + s * 0.14, b.top() + s * 0.18, s * 0.72, s * 0.1), 1.5, 1.5);
+    p.drawRect(QRectF(c.x() - s * 0.1, b.top() + s * 0.08, s * 0.2, s * 0.1));
+    p.setPen(QPen(ink.pick(QColor(0x3c, 0x55, 0x80)), 1.2));
+    for (qreal dx : {-0.12, 0.0, 0.12})
+        p.drawLine(QPointF(c.x() + s * dx, bin.top() + s * 0.1), QPointF(c.x() + s * dx, bin.bottom() - s * 0.08));
+}
+
+// Two arrows chasing round: one thing made into another.
+void paintConvert(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    p.setBrush(Qt::NoBrush);
+    const qreal r = s * 0.32;
+    const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    p.setPen(QPen(ink.fg, s * 0.11, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(ring, 20 * 16, 140 * 16);
+    p.drawArc(ring, 200 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.fg);
+    for (int k = 0; k < 2; ++k) {
+        const qreal ang = (k == 0 ? 20.0 : 200.0) * M_PI / 180;
+        const QPointF tip(c.x() + r * std::cos(ang), c.y() - r * std::sin(ang));
+        const qreal dir = k == 0 ? 1 : -1;
+        QPolygonF head;
+        head << QPointF(tip.x() - s * 0.15 * dir, tip.y() - s * 0.02 * dir)
+             << QPointF(tip.x() + s * 0.15 * dir, tip.y() - s * 0.02 * dir)
+             << QPointF(tip.x(), tip.y() + s * 0.16 * dir);
+        p.drawPolygon(head);
     }
-    case Glyph::Convert: {
-        // Two arrows chasing round: one thing made into another.
-        p.setBrush(Qt::NoBrush);
-        const qreal r = s * 0.32;
-        const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
-        p.setPen(QPen(ink.fg, s * 0.11, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(ring, 20 * 16, 140 * 16);
-        p.drawArc(ring, 200 * 16, 140 * 16);
-        p.setPen(Qt::NoPen);
+}
+
+// The stop square: the conversion's in red, the preview's in the ink.
+void stopSquare(QPainter& p, const QRectF& b, qreal side, const QBrush& brush)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    const qreal a = s * side;
+    const QRectF sq(c.x() - a / 2, c.y() - a / 2, a, a);
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawRoundedRect(sq, s * 0.06, s * 0.06);
+}
+
+void paintStop(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    stopSquare(p, b, 0.52, QBrush(ink.disabled ? ink.fg : Red));
+}
+
+void paintStopPlay(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    stopSquare(p, b, 0.44, QBrush(ink.fg));
+}
+
+void paintDisc(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    const qreal r = s * 0.42;
+    QRadialGradient g(c, r, QPointF(c.x() - r * 0.3, c.y() - r * 0.4));
+    g.setColorAt(0, QColor(0xf4, 0xf8, 0xff));
+    g.setColorAt(0.5, QColor(0xa8, 0xc4, 0xf0));
+    g.setColorAt(0.8, QColor(0xd8, 0xb8, 0xf8));
+    g.setColorAt(1, QColor(0x7f, 0xa6, 0xe0));
+    p.setPen(QPen(ink.pick(QColor(0x4b, 0x69, 0x9a)), 1));
+    p.setBrush(ink.disabled ? QBrush(Qt::NoBrush) : QBrush(g));
+    p.drawEllipse(c, r, r);
+    p.setBrush(ink.disabled ? QBrush(Qt::NoBrush) : QBrush(theme::Panel));
+    p.drawEllipse(c, r * 0.28, r * 0.28);
+    p.setPen(QPen(ink.pick(QColor(255, 255, 255, 150)), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - r * 0.62, c.y() - r * 0.62, r * 1.24, r * 1.24), 100 * 16, 60 * 16);
+}
+
+void paintIfo(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const qreal s = b.width();
+    documentShape(p, b, ink);
+    const QRectF tag(b.left() + s * 0.3, b.bottom() - s * 0.42, s * 0.66, s * 0.34);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.disabled ? QBrush(theme::Panel) : QBrush(theme::Accent));
+    p.drawRoundedRect(tag, 2, 2);
+    p.setPen(ink.disabled ? ink.fg : QColor(Qt::white));
+    p.setFont(font(std::max(6, int(s * 0.28)), true));
+    p.drawText(tag, Qt::AlignCenter, QStringLiteral("IFO"));
+}
+
+// A title with its chapters below it.
+void paintChapter(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const qreal s = b.width();
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = b.top() + s * (0.14 + i * 0.2);
+        const qreal indent = i == 0 ? 0 : s * 0.16;
+        p.setBrush(i == 0 ? QBrush(ink.pick(theme::Accent)) : QBrush(ink.pick(Amber)));
+        p.drawEllipse(QRectF(b.left() + s * 0.08 + indent, y, s * 0.13, s * 0.13));
         p.setBrush(ink.fg);
-        for (int k = 0; k < 2; ++k) {
-            const qreal ang = (k == 0 ? 20.0 : 200.0) * M_PI / 180;
-            const QPointF tip(c.x() + r * std::cos(ang), c.y() - r * std::sin(ang));
-            const qreal dir = k == 0 ? 1 : -1;
-            QPolygonF head;
-            head << QPointF(tip.x() - s * 0.15 * dir, tip.y() - s * 0.02 * dir)
-                 << QPointF(tip.x() + s * 0.15 * dir, tip.y() - s * 0.02 * dir)
-                 << QPointF(tip.x(), tip.y() + s * 0.16 * dir);
-            p.drawPolygon(head);
+        p.drawRoundedRect(QRectF(b.left() + s * 0.28 + indent, y + s * 0.03, s * 0.62 - indent, s * 0.08), 1, 1);
+    }
+}
+
+// Scissors.
+void paintCutter(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const qreal s = b.width();
+    p.setPen(QPen(ink.fg, s * 0.08, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(b.left() + s * 0.3, b.top() + s * 0.62), QPointF(b.right() - s * 0.12, b.top() + s * 0.1));
+    p.drawLine(QPointF(b.right() - s * 0.3, b.top() + s * 0.62), QPointF(b.left() + s * 0.12, b.top() + s * 0.1));
+    p.setPen(QPen(ink.pick(Red), s * 0.08));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(b.left() + s * 0.25, b.top() + s * 0.76), s * 0.13, s * 0.13);
+    p.drawEllipse(QPointF(b.right() - s * 0.25, b.top() + s * 0.76), s * 0.13, s * 0.13);
+}
+
+void paintPlay(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    QPolygonF tri;
+    tri << QPointF(c.x() - s * 0.2, c.y() - s * 0.26) << QPointF(c.x() + s * 0.28, c.y())
+        << QPointF(c.x() - s * 0.2, c.y() + s * 0.26);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.pick(Green));
+    p.drawPolygon(tri);
+}
+
+void paintPause(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.fg);
+    p.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.24, s * 0.14, s * 0.48), 1, 1);
+    p.drawRoundedRect(QRectF(c.x() + s * 0.06, c.y() - s * 0.24, s * 0.14, s * 0.48), 1, 1);
+}
+
+void paintBrowse(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    folderShape(p, b, ink);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.disabled ? ink.fg : QColor(0x4a, 0x2e, 0x00));
+    for (int i = -1; i <= 1; ++i)
+        p.drawEllipse(QPointF(c.x() - s * 0.04 + i * s * 0.16, c.y() + s * 0.18), s * 0.05, s * 0.05);
+}
+
+void paintOpenFolder(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    folderShape(p, b, ink, true);
+    p.setPen(QPen(ink.pick(Green.darker(130)), s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF from(c.x() - s * 0.08, c.y() + s * 0.18), to(c.x() + s * 0.3, c.y() - s * 0.3);
+    p.drawLine(from, to);
+    p.drawLine(to, QPointF(to.x() - s * 0.18, to.y()));
+    p.drawLine(to, QPointF(to.x(), to.y() + s * 0.18));
+}
+
+void paintDown(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    QPolygonF tri;
+    tri << QPointF(c.x() - s * 0.22, c.y() - s * 0.1) << QPointF(c.x() + s * 0.22, c.y() - s * 0.1)
+        << QPointF(c.x(), c.y() + s * 0.16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.fg);
+    p.drawPolygon(tri);
+}
+
+void paintGear(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    QPainterPath gear;
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const qreal ang = i * M_PI / teeth;
+        const qreal r = (i % 2 == 0) ? s * 0.44 : s * 0.32;
+        for (qreal da : {-0.17, 0.17}) {
+            const QPointF pt(c.x() + r * std::cos(ang + da), c.y() + r * std::sin(ang + da));
+            if (gear.elementCount() == 0)
+                gear.moveTo(pt);
+            else
+                gear.lineTo(pt);
         }
-        break;
     }
-    case Glyph::Stop:
-    case Glyph::StopPlay: {
-        const qreal a = s * (icon == Glyph::Stop ? 0.52 : 0.44);
-        const QRectF sq(c.x() - a / 2, c.y() - a / 2, a, a);
-        p.setPen(Qt::NoPen);
-        p.setBrush(icon == Glyph::Stop ? QBrush(ink.disabled ? ink.fg : Red) : QBrush(ink.fg));
-        p.drawRoundedRect(sq, s * 0.06, s * 0.06);
-        break;
+    gear.closeSubpath();
+    gear.addEllipse(c, s * 0.14, s * 0.14);
+    gear.setFillRule(Qt::OddEvenFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.fg);
+    p.drawPath(gear);
+}
+
+void paintHelp(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    p.setPen(QPen(ink.fg, s * 0.09));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, s * 0.4, s * 0.4);
+    p.setFont(font(std::max(7, int(s * 0.6)), true));
+    p.drawText(b, Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void paintFile(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const qreal s = b.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.fg);
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(b.left() + s * 0.14, b.top() + s * (0.22 + i * 0.24), s * 0.72, s * 0.11), 1, 1);
+}
+
+void paintMinimize(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    p.setPen(QPen(ink.fg, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(c.x() - s * 0.22, c.y() + s * 0.16), QPointF(c.x() + s * 0.22, c.y() + s * 0.16));
+}
+
+void paintClose(QPainter& p, const QRectF& b, const Ink& ink)
+{
+    const QPointF c = b.center();
+    const qreal s = b.width();
+    p.setPen(QPen(ink.fg, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(c.x() - s * 0.2, c.y() - s * 0.2), QPointF(c.x() + s * 0.2, c.y() + s * 0.2));
+    p.drawLine(QPointF(c.x() + s * 0.2, c.y() - s * 0.2), QPointF(c.x() - s * 0.2, c.y() + s * 0.2));
+}
+
+using GlyphPainter = void (*)(QPainter&, const QRectF&, const Ink&);
+
+const std::pair<Glyph, GlyphPainter> GlyphPainters[] = {
+    {Glyph::AddFiles, paintAddFiles},
+    {Glyph::AddFolder, paintAddFolder},
+    {Glyph::Remove, paintRemove},
+    {Glyph::Clear, paintClear},
+    {Glyph::Convert, paintConvert},
+    {Glyph::Stop, paintStop},
+    {Glyph::StopPlay, paintStopPlay},
+    {Glyph::Disc, paintDisc},
+    {Glyph::Ifo, paintIfo},
+    {Glyph::Chapter, paintChapter},
+    {Glyph::Cutter, paintCutter},
+    {Glyph::Play, paintPlay},
+    {Glyph::Pause, paintPause},
+    {Glyph::Browse, paintBrowse},
+    {Glyph::OpenFolder, paintOpenFolder},
+    {Glyph::Down, paintDown},
+    {Glyph::Gear, paintGear},
+    {Glyph::Help, paintHelp},
+    {Glyph::File, paintFile},
+    {Glyph::Minimize, paintMinimize},
+    {Glyph::Close, paintClose},
+};
+
+void drawIcon(QPainter& p, Glyph icon, const QRectF& b, const Ink& ink)
+{
+    for (const auto& [glyph, paint] : GlyphPainters) {
+        if (glyph != icon)
+            continue;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, b, ink);
+        p.restore();
+        return;
     }
-    case Glyph::Disc: {
-        const qreal r = s * 0.42;
-        QRadialGradient g(c, r, QPointF(c.x() - r * 0.3, c.y() - r * 0.4));
-        g.setColorAt(0, QColor(0xf4, 0xf8, 0xff));
-        g.setColorAt(0.5, QColor(0xa8, 0xc4, 0xf0));
-        g.setColorAt(0.8, QColor(0xd8, 0xb8, 0xf8));
-        g.setColorAt(1, QColor(0x7f, 0xa6, 0xe0));
-        p.setPen(QPen(ink.pick(QColor(0x4b, 0x69, 0x9a)), 1));
-        p.setBrush(ink.disabled ? QBrush(Qt::NoBrush) : QBrush(g));
-        p.drawEllipse(c, r, r);
-        p.setBrush(ink.disabled ? QBrush(Qt::NoBrush) : QBrush(theme::Panel));
-        p.drawEllipse(c, r * 0.28, r * 0.28);
-        p.setPen(QPen(ink.pick(QColor(255, 255, 255, 150)), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(c.x() - r * 0.62, c.y() - r * 0.62, r * 1.24, r * 1.24), 100 * 16, 60 * 16);
-        break;
-    }
-    case Glyph::Ifo: {
-        documentShape(p, b, ink);
-        const QRectF tag(b.left() + s * 0.3, b.bottom() - s * 0.42, s * 0.66, s * 0.34);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink.disabled ? QBrush(theme::Panel) : QBrush(theme::Accent));
-        p.drawRoundedRect(tag, 2, 2);
-        p.setPen(ink.disabled ? ink.fg : QColor(Qt::white));
-        p.setFont(font(std::max(6, int(s * 0.28)), true));
-        p.drawText(tag, Qt::AlignCenter, QStringLiteral("IFO"));
-        break;
-    }
-    case Glyph::Chapter: {
-        // A title with its chapters below it.
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 4; ++i) {
-            const qreal y = b.top() + s * (0.14 + i * 0.2);
-            const qreal indent = i == 0 ? 0 : s * 0.16;
-            p.setBrush(i == 0 ? QBrush(ink.pick(theme::Accent)) : QBrush(ink.pick(Amber)));
-            p.drawEllipse(QRectF(b.left() + s * 0.08 + indent, y, s * 0.13, s * 0.13));
-            p.setBrush(ink.fg);
-            p.drawRoundedRect(QRectF(b.left() + s * 0.28 + indent, y + s * 0.03, s * 0.62 - indent, s * 0.08), 1, 1);
-        }
-        break;
-    }
-    case Glyph::Cutter: {
-        // Scissors.
-        p.setPen(QPen(ink.fg, s * 0.08, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(b.left() + s * 0.3, b.top() + s * 0.62), QPointF(b.right() - s * 0.12, b.top() + s * 0.1));
-        p.drawLine(QPointF(b.right() - s * 0.3, b.top() + s * 0.62), QPointF(b.left() + s * 0.12, b.top() + s * 0.1));
-        p.setPen(QPen(ink.pick(Red), s * 0.08));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(b.left() + s * 0.25, b.top() + s * 0.76), s * 0.13, s * 0.13);
-        p.drawEllipse(QPointF(b.right() - s * 0.25, b.top() + s * 0.76), s * 0.13, s * 0.13);
-        break;
-    }
-    case Glyph::Play: {
-        QPolygonF tri;
-        tri << QPointF(c.x() - s * 0.2, c.y() - s * 0.26) << QPointF(c.x() + s * 0.28, c.y())
-            << QPointF(c.x() - s * 0.2, c.y() + s * 0.26);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink.pick(Green));
-        p.drawPolygon(tri);
-        break;
-    }
-    case Glyph::Pause:
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink.fg);
-        p.drawRoundedRect(QRectF(c.x() - s * 0.2, c.y() - s * 0.24, s * 0.14, s * 0.48), 1, 1);
-        p.drawRoundedRect(QRectF(c.x() + s * 0.06, c.y() - s * 0.24, s * 0.14, s * 0.48), 1, 1);
-        break;
-    case Glyph::Browse:
-        folderShape(p, b, ink);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink.disabled ? ink.fg : QColor(0x4a, 0x2e, 0x00));
-        for (int i = -1; i <= 1; ++i)
-            p.drawEllipse(QPointF(c.x() - s * 0.04 + i * s * 0.16, c.y() + s * 0.18), s * 0.05, s * 0.05);
-        break;
-    case Glyph::OpenFolder: {
-        folderShape(p, b, ink, true);
-        p.setPen(QPen(ink.pick(Green.darker(130)), s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF from(c.x() - s * 0.08, c.y() + s * 0.18), to(c.x() + s * 0.3, c.y() - s * 0.3);
-        p.drawLine(from, to);
-        p.drawLine(to, QPointF(to.x() - s * 0.18, to.y()));
-        p.drawLine(to, QPointF(to.x(), to.y() + s * 0.18));
-        break;
-    }
-    case Glyph::Down: {
-        QPolygonF tri;
-        tri << QPointF(c.x() - s * 0.22, c.y() - s * 0.1) << QPointF(c.x() + s * 0.22, c.y() - s * 0.1)
-            << QPointF(c.x(), c.y() + s * 0.16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink.fg);
-        p.drawPolygon(tri);
-        break;
-    }
-    case Glyph::Gear: {
-        QPainterPath gear;
-        const int teeth = 8;
-        for (int i = 0; i < teeth * 2; ++i) {
-            const qreal ang = i * M_PI / teeth;
-            const qreal r = (i % 2 == 0) ? s * 0.44 : s * 0.32;
-            for (qreal da : {-0.17, 0.17}) {
-                const QPointF pt(c.x() + r * std::cos(ang + da), c.y() + r * std::sin(ang + da));
-                if (gear.elementCount() == 0)
-                    gear.moveTo(pt);
-                else
-                    gear.lineTo(pt);
-            }
-        }
-        gear.closeSubpath();
-        gear.addEllipse(c, s * 0.14, s * 0.14);
-        gear.setFillRule(Qt::OddEvenFill);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink.fg);
-        p.drawPath(gear);
-        break;
-    }
-    case Glyph::Help: {
-        p.setPen(QPen(ink.fg, s * 0.09));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(c, s * 0.4, s * 0.4);
-        p.setFont(font(std::max(7, int(s * 0.6)), true));
-        p.drawText(b, Qt::AlignCenter, QStringLiteral("?"));
-        break;
-    }
-    case Glyph::File: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink.fg);
-        for (int i = 0; i < 3; ++i)
-            p.drawRoundedRect(QRectF(b.left() + s * 0.14, b.top() + s * (0.22 + i * 0.24), s * 0.72, s * 0.11), 1, 1);
-        break;
-    }
-    case Glyph::Minimize:
-        p.setPen(QPen(ink.fg, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(c.x() - s * 0.22, c.y() + s * 0.16), QPointF(c.x() + s * 0.22, c.y() + s * 0.16));
-        break;
-    case Glyph::Close:
-        p.setPen(QPen(ink.fg, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(c.x() - s * 0.2, c.y() - s * 0.2), QPointF(c.x() + s * 0.2, c.y() + s * 0.2));
-        p.drawLine(QPointF(c.x() + s * 0.2, c.y() - s * 0.2), QPointF(c.x() - s * 0.2, c.y() + s * 0.2));
-        break;
-    }
-    p.restore();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -126,6 +126,49 @@ bool isIsoMuxer(const std::string& m)
 
 } // namespace
 
+namespace {
+
+// 5000 ms -> "5.000": ffmpeg's plain seconds.
+std::string ffmpegSeconds(int64_t ms)
+{
+    std::string frac = std::to_string(ms % 1000);
+    return std::to_string(ms / 1000) + "." + std::string(3 - frac.size(), '0') + frac;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> applyCut(const cut::Cut& cut, std::vector<std::string>& options,
+                                                 std::string& error)
+{
+    std::vector<std::string> beforeInput;
+    if (!cut.isSet())
+        return beforeInput;
+    const int64_t start = cut.startMs.value_or(0);
+    std::optional<int64_t> end = cut.endMs;
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const std::optional<int64_t> limit =
+            options[i] == "-t" && i + 1 < options.size() ? cut::ParseTime(options[i + 1]) : std::nullopt;
+        if (limit) {
+            end = end ? std::min(*end, *limit) : *limit;
+            ++i;
+            continue;
+        }
+        kept.push_back(options[i]);
+    }
+    if (end && *end <= start) {
+        error = "the cut's start (" + cut::FormatTime(start) + ") lies at or past the end of the input ("
+              + cut::FormatTime(*end) + "); nothing was converted";
+        return std::nullopt;
+    }
+    if (start > 0)
+        beforeInput = {"-ss", ffmpegSeconds(start)};
+    if (end)
+        kept.insert(kept.end(), {"-t", ffmpegSeconds(*end - start)});
+    options = kept;
+    return beforeInput;
+}
+
 std::string extensionOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -151,13 +194,26 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return cl;
     }
     if (args.empty()) {
-        error = "no arguments; use \"-i SOURCE\" to describe a file, or \"-y -i INPUT [options] OUTPUT\" to convert";
+        error = "no arguments; use \"-i SOURCE\" to describe a file, or \"-y [-ss START] [-to END] -i INPUT [options] OUTPUT\" to convert";
         return std::nullopt;
     }
     size_t i = 0;
     bool haveInput = false;
-    while (i + 1 < args.size() && (args[i] == "-y" || args[i] == "-i")) {
-        if (args[i] == "-i") {
+    // Before the input: "-y", and the cut ("-ss", "-to", in the input's own time). After it the
+    // same names are ffmpeg output options, as any other.
+    auto isCut = [&](size_t k) { return !haveInput && (args[k] == "-ss" || args[k] == "-to"); };
+    while (i + 1 < args.size() && (args[i] == "-y" || args[i] == "-i" || isCut(i))) {
+        if (isCut(i)) {
+            const bool start = args[i] == "-ss";
+            std::string why;
+            const std::optional<int64_t> ms = cut::ParseTime(args[i + 1], &why);
+            if (!ms) {
+                error = std::string("the cut's ") + (start ? "start: " : "end: ") + why;
+                return std::nullopt;
+            }
+            (start ? cl.cut.startMs : cl.cut.endMs) = *ms;
+            i += 2;
+        } else if (args[i] == "-i") {
             if (haveInput) {
                 error = "only one input (-i) is supported";
                 return std::nullopt;
@@ -175,6 +231,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (!haveInput || cl.input.empty()) {
         error = "no input given (-i INPUT must come before the output options)";
+        return std::nullopt;
+    }
+    if (cl.cut.startMs && cl.cut.endMs && *cl.cut.startMs >= *cl.cut.endMs) {
+        error = "the cut's start (" + cut::FormatTime(*cl.cut.startMs) + ") must come before its end ("
+              + cut::FormatTime(*cl.cut.endMs) + ")";
         return std::nullopt;
     }
     for (; i + 1 < args.size(); ++i) {

@@ -3,6 +3,8 @@
 // and sizes snapped to what the chosen encoders accept. Standard C++ only.
 #pragma once
 
+#include "core/Cut.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ struct CommandLine {
     std::string input;
     std::string output;                       // empty for a probe
     std::vector<std::string> outputOptions;   // everything between the input and the output
+    cut::Cut cut;                             // "-ss START" / "-to END" before the input
 };
 
 // Splits the arguments (without the program name) into probe or conversion; nullopt and a
@@ -36,6 +39,13 @@ struct OutputPlan {
 // "-ab" and "-s" are snapped to the chosen encoders (keeping the picture's aspect), "-ac" and
 // "-ar" are fixed for encoders that accept only one value.
 OutputPlan planOutput(const std::vector<std::string>& outputOptions, const std::string& outputPath);
+
+// The cut as ffmpeg options: returns the seek ("-ss S", in seconds; before a file input ffmpeg
+// decodes from the key frame before S and drops everything, audio alike, up to S) and rewrites `options` so that the output lasts up to the cut's end: one "-t" in place of any
+// the options carried (a DVD title's limit, counted like the cut from the input's start). Nothing
+// changes without a cut. nullopt and `error` when the cut leaves nothing of the limit.
+std::optional<std::vector<std::string>> applyCut(const cut::Cut& cut, std::vector<std::string>& options,
+                                                 std::string& error);
 
 // Lower-case extension of a path without the dot ("" when none).
 std::string extensionOf(const std::string& path);

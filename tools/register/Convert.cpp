@@ -214,7 +214,12 @@ int runConversion(const CommandLine& cl)
         if (dvd->hasPalette())
             facts.paletteOption = transcoder::PaletteOption(dvd->palette());
     }
-    const FfmpegCall call = ffmpegArguments(plan, cl.input, dvd ? &facts : nullptr, temp.url, temp.fd >= 0);
+    const FfmpegCall call = ffmpegArguments(plan, cl.input, dvd ? &facts : nullptr, temp.url, temp.fd >= 0, cl.cut);
+    if (!call.refusal.empty()) {
+        temp.discard();
+        say(call.refusal);
+        return ExitIncomplete;
+    }
     for (const std::string& note : call.notes)
         say(note);
 
@@ -303,14 +308,19 @@ int runConversion(const CommandLine& cl)
         }
         return messages.inputFailed() ? ExitUnreadable : WEXITSTATUS(status);
     }
-    if (messages.trailerFailed() || messages.nothingEncoded()) {
+    // A cut whose start lies past the input's end leaves ffmpeg with nothing to encode, which it
+    // does not always call a failure.
+    const bool cutPastTheEnd = cl.cut.startMs && !progress.sawOutput();
+    if (messages.trailerFailed() || messages.nothingEncoded() || cutPastTheEnd) {
         const long long left = freeBytes(temp, cl.output);
         temp.discard();
         if (messages.writeError())
             say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output), left));
         else
             say(messages.trailerFailed() ? "ffmpeg could not finish the output (error writing trailer); the partial output was removed"
-                                         : "ffmpeg encoded nothing; no output was written");
+                : cutPastTheEnd ? "the cut's start (" + cut::FormatTime(*cl.cut.startMs)
+                                       + ") lies past the end of the input; no output was written"
+                                 : "ffmpeg encoded nothing; no output was written");
         return ExitIncomplete;
     }
     const std::string written = publish(temp, cl.output, error);

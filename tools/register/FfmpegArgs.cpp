@@ -80,15 +80,23 @@ void addDvdInput(OutputPlan& plan, const DvdFacts& dvd, FfmpegCall& call)
 } // namespace
 
 FfmpegCall ffmpegArguments(OutputPlan plan, const std::string& input, const DvdFacts* dvd,
-                           const std::string& outputUrl, bool unnamedOutput)
+                           const std::string& outputUrl, bool unnamedOutput, const cut::Cut& cut)
 {
     FfmpegCall call;
+    const std::optional<std::vector<std::string>> seek = applyCut(cut, plan.options, call.refusal);
+    if (!seek)
+        return call;
     call.args = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "info", "-progress", "pipe:3", "-y"};
-    if (dvd)
+    if (dvd) {
         addDvdInput(plan, *dvd, call);
-    else
+        // Sectors on a pipe cannot be sought: a seek before the input would read ahead and lose
+        // its place. As an output option the start is decoded up to and dropped, audio alike.
+        call.args.insert(call.args.end(), seek->begin(), seek->end());
+    } else {
+        call.args.insert(call.args.end(), seek->begin(), seek->end());
         // A local path always reaches ffmpeg as a file, whatever protocol its name looks like.
         call.args.insert(call.args.end(), {"-i", "file:" + input});
+    }
     if (unnamedOutput && !plan.explicitFormat)
         call.args.insert(call.args.end(), {"-f", plan.muxer});
     call.args.insert(call.args.end(), plan.options.begin(), plan.options.end());

@@ -22,11 +22,15 @@ struct DvdFacts {
 struct FfmpegCall {
     std::vector<std::string> args;   // without the program name
     std::vector<std::string> notes;  // one line per chosen stream that cannot be used
+    std::string refusal;             // why nothing is to be run (a cut past the end); args empty then
 };
 
 // `dvd` null for a file input. `unnamedOutput`: the output goes to an unnamed file, so ffmpeg
-// cannot pick the muxer from the name and is told it (unless the options name one).
+// cannot pick the muxer from the name and is told it (unless the options name one). A cut of a
+// file seeks before the input (ffmpeg decodes from the key frame before the start and drops up to
+// it, audio alike); a DVD's sectors come on a pipe, so there the start is an output option (all
+// is decoded, and dropped up to it). Either way the output's length is limited (see applyCut).
 FfmpegCall ffmpegArguments(OutputPlan plan, const std::string& input, const DvdFacts* dvd,
-                           const std::string& outputUrl, bool unnamedOutput);
+                           const std::string& outputUrl, bool unnamedOutput, const cut::Cut& cut = {});
 
 } // namespace reg

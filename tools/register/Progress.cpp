@@ -59,6 +59,8 @@ std::vector<std::string> ProgressReader::feed(const char* data, size_t length)
         const std::string key = kv.substr(0, eq);
         block_[key] = kv.substr(eq + 1);
         if (key == "progress") {
+            if (std::atoll(value(block_, "frame", "0").c_str()) > 0 || std::atoll(value(block_, "out_time_us", "0").c_str()) > 0)
+                sawOutput_ = true;
             lines.push_back(formatProgressLine(block_));
             block_.clear();
         }

@@ -13,8 +13,11 @@ class ProgressReader {
 public:
     // Feeds raw bytes; returns the progress lines completed by them (each ending in "\r").
     std::vector<std::string> feed(const char* data, size_t length);
+    // True once a block reported a frame or some output time: something was encoded.
+    bool sawOutput() const { return sawOutput_; }
 
 private:
+    bool sawOutput_ = false;
     std::string partial_;
     std::map<std::string, std::string> block_;
 };

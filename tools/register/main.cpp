@@ -14,9 +14,17 @@
 //       MPEG video, H.263, MJPEG) is timed by counting its frames in its first 128 MiB, scaled
 //       by the file's size beyond. A file that is not media prints ffprobe's reason and no
 //       "bitrate:".
-//   register.dat -y -i INPUT [-r 25 -b N] [-ab N] -ac C [-aspect R] [-t HH:MM:SS] [-s WxH] [-ar N]
-//                [profile arguments...] OUTPUT
-//       Converts INPUT into OUTPUT (always the last argument). Everything between INPUT and
+//   register.dat -y [-ss START] [-to END] -i INPUT [-r 25 -b N] [-ab N] -ac C [-aspect R] [-t HH:MM:SS]
+//                [-s WxH] [-ar N] [profile arguments...] OUTPUT
+//       Converts INPUT into OUTPUT (always the last argument). "-ss" and "-to" before "-i" are
+//       the cut: only START to END of INPUT (times "HH:MM:SS.mmm", also "MM:SS" or seconds, in
+//       INPUT's own time, a DVD reference's from its start sector; either may be left out) is
+//       converted, exact to the frame, audio in step: a file is sought before it is read and
+//       decoded from the key frame before START, dropping up to it; a DVD reference's sectors
+//       are decoded from their start and dropped up to START. "-t" then counts from the input's
+//       start too (the output lasts up to the earlier of END and that limit, less START), and
+//       progress times count from START. A START past the input's end writes no output and says
+//       so (exit 106); a START at or after END, or a malformed time, is a usage error (100). Everything between INPUT and
 //       OUTPUT is ffmpeg output options; "-b" means the video rate (-b:v), "-ab" the audio rate
 //       (-b:a); "-ab", "-s", "-ac" and "-ar" are snapped to what the chosen encoder accepts
 //       (Vorbis: its range for the sample rate and channels, e.g. at most 500 kb/s stereo at

@@ -11,7 +11,7 @@ convert::AppliedProfile AppliedProfileOf(const MainContext& ctx)
     p.number = ctx.state.ProfileId;
     p.extension = catalogue::OutputExtension(ctx.state.ProfileDisplayName);
     p.bitrateLevels = ctx.state.VideoBitrateLevels;
-    p.argumentLine = ctx.state.CurrentJob.ProfileArgs;
+    p.argumentLine = ctx.state.ProfileArgs;
     return p;
 }
 

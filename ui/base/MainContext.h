@@ -36,6 +36,7 @@ struct MainContext {
     PreviewPort* preview = nullptr;
     DialogsPort* dialogs = nullptr;
     HintPort* hints = nullptr;
+    CutterPort* cutter = nullptr;
 
     // The rows the conversion engine takes its jobs from: the file list, and in the DVD editions
     // the DVD list.

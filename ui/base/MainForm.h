@@ -2,8 +2,8 @@
 // system keeps in widgets (combo items and indexes, list rows, check marks).
 #pragma once
 
-#include "core/Layout.h"
-#include "face/Layouts.h"
+#include "core/EditionLayout.h"
+#include "face/LayoutTables.h"
 #include "profiles/OptionBoxes.h"
 
 #include <QString>

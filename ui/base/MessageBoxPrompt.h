@@ -13,7 +13,6 @@ public:
     // show the toolkit's own.
     explicit MessageBoxPrompt(QWidget* parent, QString caption, QString pictureDir = {});
     PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& text) override;
-    void setCaption(const QString& caption) { caption_ = caption; }
     void setStyleSheet(const QString& sheet) { styleSheet_ = sheet; }
 
 private:

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class PickerPort {
 public:
     virtual ~PickerPort() = default;
@@ -34,6 +36,9 @@ public:
     virtual void RefreshOutputSizes() = 0;
     // Paths handed to the program on its command line: files and folders.
     virtual void AddPaths(const QStringList& paths) = 0;
+    // Gives a file row its cut (unset: none); its Time and Output Size follow. The caller has
+    // checked the cut against the row's length.
+    virtual void SetRowCut(int /*row*/, const cut::Cut& /*cut*/) {}
 };
 
 class ConversionPort {
@@ -63,6 +68,9 @@ public:
     // The DvdReference of a row in its preview form (start field = the row's StartSector);
     // empty when the row has none.
     virtual QString PreviewReference(int row) const = 0;
+    // Gives a DVD row its cut, in the row's own time (unset: none); its Time and Output Size
+    // follow. The caller has checked the cut against the row's length.
+    virtual void SetRowCut(int /*row*/, const cut::Cut& /*cut*/) {}
 };
 
 class PreviewPort {
@@ -76,11 +84,18 @@ public:
     virtual void Shutdown() = 0;  // window closing: nothing may keep playing
 };
 
+class CutterPort {
+public:
+    virtual ~CutterPort() = default;
+    // Opens the cut mode for a row (the command's refusals have passed).
+    virtual void OpenCutter(int row) = 0;
+};
+
 class DialogsPort {
 public:
     virtual ~DialogsPort() = default;
-    // Shows Tfm_dir with the caption; the result is in AppState::ChosenFolder.
-    virtual void ChooseFolder(const QString& caption) = 0;
+    // Shows Tfm_dir with the caption modally: the chosen folder, or nullopt after "Cancel".
+    virtual std::optional<QString> ChooseFolder(const QString& caption) = 0;
     virtual void ShowFinishDialog() = 0;
     virtual void ShowAbout() = 0;
 };

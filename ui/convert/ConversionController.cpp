@@ -1,5 +1,6 @@
 #include "ui/convert/ConversionController.h"
 
+#include "convert/CommandBuilder.h"
 #include "ui/convert/FailedRows.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Shell.h"
@@ -281,7 +282,6 @@ void ConversionController::StartConversion()
     // A transcoder stopped a moment ago may still be removing its output: let it finish first,
     // so it cannot take a file of this batch with it.
     batch_.waitForStopped();
-    s.CurrentJobIndex = 0;
     ctx_.form.ProgressBar1->show();
     s.IsConverting = true;
     heldBarValue_ = -1;
@@ -293,7 +293,11 @@ void ConversionController::StartConversion()
         if (!rows->wanted(row))
             continue;
         jobOfRow_[size_t(row)] = int(lengths.size());
-        lengths.push_back(row < s.SourceInfos.size() ? std::max(0, sources::ParseDurationText(s.SourceInfos[row].DurationText)) : 0);
+        // A cut row counts its cut's length: the estimate runs against what will be converted.
+        lengths.push_back(row < s.SourceInfos.size()
+                              ? std::max(0, command::JobSeconds(s.SourceInfos[row].Cut,
+                                                                sources::ParseDurationText(s.SourceInfos[row].DurationText)))
+                              : 0);
     }
     // The rows this batch runs read as freshly added ("Status" in the file list, "Ready" in the
     // DVD list): a Status left from an earlier batch would tell of a row this one may never reach.
@@ -317,10 +321,6 @@ void ConversionController::StartConversion()
 
 void ConversionController::onJobStarted(int row, const intputrec& job)
 {
-    AppState& s = ctx_.state;
-    s.CurrentJobIndex = row;
-    s.CurrentJob = job;
-    s.EncoderProcessHandle = batch_.process();
     // A new run of the row: the tooltip and colour of an earlier failure go.
     markFailed(row, false);
     if (row >= rowCount())
@@ -351,8 +351,6 @@ void ConversionController::onJobEnded(int row, convert::Outcome outcome, const Q
 {
     if (jobOf(row) >= 0)
         estimate_.ended(jobOf(row), clock_.elapsed(), outcome == convert::Outcome::Finished);
-    AppState& s = ctx_.state;
-    s.EncoderProcessHandle = nullptr;
     switch (outcome) {
     case convert::Outcome::Finished: setRowStatus(row, StatusFinish); break;
     case convert::Outcome::Failed:
@@ -361,14 +359,12 @@ void ConversionController::onJobEnded(int row, convert::Outcome outcome, const Q
         break;
     case convert::Outcome::Stopped: setRowStatus(row, StatusStop); break;
     }
-    s.CurrentJobIndex = row + 1;
     runningText_ = QString();
 }
 
 void ConversionController::onBatchEnded(bool stopped)
 {
     AppState& s = ctx_.state;
-    s.EncoderProcessHandle = nullptr;
     s.IsConverting = false;
     showPaused(false);
     remainingTimer_.stop();
@@ -381,12 +377,8 @@ void ConversionController::onBatchEnded(bool stopped)
     // In the background (minimised, or behind another window): the desktop tells the user.
     if (ctx_.form.window && ctx_.form.window->isVisible() && !ctx_.form.window->isActiveWindow())
         shell::notify(paths::exeBaseName(s.ExeFileName), sum);
-    if (stopped) {
-        s.CurrentJobIndex = rowCount() + 1;
-        return;
-    }
-    s.CurrentJobIndex = rowCount();
-    PerformFinishAction();
+    if (!stopped)
+        PerformFinishAction();
 }
 
 void ConversionController::PerformFinishAction()
@@ -413,7 +405,6 @@ void ConversionController::Shutdown()
     batch_.shutdown();
     remainingTimer_.stop();
     ctx_.state.ConversionPaused = false;
-    ctx_.state.EncoderProcessHandle = nullptr;
     ctx_.state.IsConverting = false;
 }
 

@@ -42,7 +42,7 @@ public:
     const QString& LastCommandLine() const { return batch_.lastCommandLine(); }
     convert::Batch& batch() { return batch_; }
 
-    static constexpr int StopGraceMs = convert::Batch::DefaultStopGraceMs;
+    static constexpr int StopGraceMs = convert::Batch::StopGraceMs;
 
     static inline const QString StatusFinish = QStringLiteral("Finish");
     static inline const QString StatusStop = QStringLiteral("Stop");

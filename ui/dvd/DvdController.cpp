@@ -3,6 +3,7 @@
 #include "convert/DvdJob.h"
 #include "dvd/ProcessIfoReader.h"
 #include "profiles/Quality.h"
+#include "sources/Probe.h"
 #include "sources/Filters.h"
 #include "ui/base/JobSettings.h"
 #include "ui/base/OpenFolder.h"
@@ -59,10 +60,10 @@ void DvdController::OpenDvdFolder()
 {
     if (refusedWhileBusy() || listing_)
         return;
-    ctx_.dialogs->ChooseFolder(SelectDvdCaption);
-    if (ctx_.state.ChosenFolder.isEmpty())
+    const std::optional<QString> folder = ctx_.dialogs->ChooseFolder(SelectDvdCaption);
+    if (!folder)
         return;
-    listFolder(ctx_.state.ChosenFolder);
+    listFolder(*folder);
 }
 
 void DvdController::OpenFolderAsDvd(const QString& folder)
@@ -196,16 +197,22 @@ void DvdController::showRows()
     const quality::Inputs in = CurrentQualityInputs(ctx_);
     QString sizeError;
     QList<QTreeWidgetItem*> items;
-    for (const dvd::ListedRow& row : std::as_const(list_.Rows)) {
-        const Toriginalinfo source = dvd::RowSource(row);
+    for (int r = 0; r < list_.rowCount(); ++r) {
+        const dvd::ListedRow& row = list_.Rows[r];
+        Toriginalinfo source = dvd::RowSource(row);
+        if (r < list_.DvdRowInfos.size())
+            source.Cut = list_.DvdRowInfos[r].Cut;
         ctx_.state.SourceInfos.append(source);
         QString bad;
         const std::optional<qint64> kbps = quality::TotalKbps(in, source, &bad);
         if (!kbps && sizeError.isEmpty())
             sizeError = quality::NotAnIntegerMessage(bad);
-        auto* item = new QTreeWidgetItem(QStringList{row.caption, row.frameSize, source.DurationText,
-                                                     kbps ? quality::EstimateOutputSize(*kbps, int(row.seconds)) : QString(),
+        const QString size = !kbps ? QString()
+                             : source.Cut.isSet() ? quality::EstimateOutputSizeMs(*kbps, sources::EstimateLengthMs(source))
+                                                  : quality::EstimateOutputSize(*kbps, int(row.seconds));
+        auto* item = new QTreeWidgetItem(QStringList{row.caption, row.frameSize, sources::TimeColumnText(source), size,
                                                      StatusReady});
+        item->setToolTip(lvcol::Time, sources::TimeColumnTip(source));
         if (ctx_.form.lvCheckBoxes) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(lvcol::Name, Qt::Checked);
@@ -324,6 +331,26 @@ void DvdController::SetAllChecks(bool checked)
             lv->topLevelItem(i)->setCheckState(lvcol::Name, checked ? Qt::Checked : Qt::Unchecked);
         memory[i] = checked;
     }
+    mirroring_ = false;
+}
+
+void DvdController::SetRowCut(int row, const cut::Cut& cut)
+{
+    QTreeWidget* lv = ctx_.form.lv;
+    if (row < 0 || row >= list_.DvdRowInfos.size() || row >= ctx_.state.SourceInfos.size()
+        || row >= lv->topLevelItemCount())
+        return;
+    list_.DvdRowInfos[row].Cut = cut;
+    Toriginalinfo& source = ctx_.state.SourceInfos[row];
+    source.Cut = cut;
+    QTreeWidgetItem* item = lv->topLevelItem(row);
+    mirroring_ = true;
+    item->setText(lvcol::Time, sources::TimeColumnText(source));
+    item->setToolTip(lvcol::Time, sources::TimeColumnTip(source));
+    const std::optional<qint64> kbps = quality::TotalKbps(CurrentQualityInputs(ctx_), source);
+    if (kbps)
+        item->setText(lvcol::OutputSize, cut.isSet() ? quality::EstimateOutputSizeMs(*kbps, sources::EstimateLengthMs(source))
+                                                     : quality::EstimateOutputSize(*kbps, int(list_.Rows[row].seconds)));
     mirroring_ = false;
 }
 

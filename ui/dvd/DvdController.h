@@ -35,6 +35,7 @@ public:
     void OpenIfoFiles(const QStringList& files) override;
     void RowsRemoved(const QList<int>& removedRows) override;
     QString PreviewReference(int row) const override;
+    void SetRowCut(int row, const cut::Cut& cut) override;
 
     // The rows as the conversion engine takes them: the checked ones, each converting its own
     // sectors for its own length; the bar creeps until the transcoder's first time.

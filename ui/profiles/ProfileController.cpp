@@ -79,7 +79,7 @@ void ProfileController::SelectProfile(int p)
     optionlists::ApplyProfileBlock(boxes, s.VideoBitrateLevels, block, applied);
     applyBoxes(boxes);
     if (block.argumentLine)
-        s.CurrentJob.ProfileArgs = *block.argumentLine;
+        s.ProfileArgs = *block.argumentLine;
 
     LoadProfileOptions(p, dvd);
     s.AppliedProfileId = p;

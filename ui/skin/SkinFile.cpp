@@ -362,14 +362,14 @@ private:
         return form;
     }
 
-    LayoutDef buildLayout(const Json& l, const FormDef& form)
+    SkinLayout buildLayout(const Json& l, const FormDef& form)
     {
         requireKind(l, Json::Object, "a layout");
         tolerate([&] { allowKeys(l, {"name", "background", "objects"}); });
-        LayoutDef layout;
+        SkinLayout layout;
         layout.name = member(l, "name", Json::String).string;
         layout.line = l.line;
-        for (const LayoutDef& other : form.layouts)
+        for (const SkinLayout& other : form.layouts)
             if (other.name == layout.name)
                 fault(l, QStringLiteral("layout \"%1\" given twice").arg(layout.name));
         layout.background = picture(l, "background", form.size);

@@ -61,7 +61,7 @@ struct ObjectDef {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
-struct LayoutDef {
+struct SkinLayout {
     QString name;
     int line = 0;  // where the layout is defined, for messages
     Picture background;
@@ -72,7 +72,7 @@ struct FormDef {
     QString name;
     int line = 0;  // where the form is defined, for messages
     QSize size;
-    QList<LayoutDef> layouts;  // the first one is the fallback
+    QList<SkinLayout> layouts;  // the first one is the fallback
 };
 
 struct SkinFault {

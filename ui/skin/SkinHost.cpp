@@ -1,10 +1,11 @@
 #include "ui/skin/SkinHost.h"
 
-#include "face/Reading.h"
+#include "face/Accessibility.h"
 #include "face/Theme.h"
 #include "ui/base/Elide.h"
 #include "ui/base/Pictures.h"
 #include "ui/base/ReadingLabel.h"
+#include "ui/skin/BuiltInFace.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -29,8 +30,8 @@ using skin::ObjectDef;
 using skin::ObjectType;
 using skin::WindowAction;
 
-const QColor PlainFace(0x14, 0x22, 0x3d);
-const QColor PlainStrip(0x1f, 0x5f, 0xb0);
+const QColor PlainFace = builtinface::FaceColour;
+const QColor PlainStrip = builtinface::StripColour;
 const QColor PlainText(0xe8, 0xf0, 0xff);
 constexpr int PlainStripHeight = 28;
 
@@ -76,21 +77,6 @@ void showToggle(QWidget* key, const face::Object& design, bool toggled)
     button->setAccessibleName(name);
     if (!button->text().isEmpty() && !face::PictureOnly(design))
         button->setText(name);
-}
-
-// What the built-in look writes on a button: its label, or a mark for a button that shows a
-// picture only.
-QString plainButtonText(const face::Object& o, bool toggled = false)
-{
-    if (!face::PictureOnly(o))
-        return toggled && !o.toggledLabel.isEmpty() ? o.toggledLabel : o.label;
-    static const std::pair<const char*, const char*> marks[] = {
-        {"profiles", "\u25be"}, {"browse", "\u2026"}, {"open", "\u2197"},
-        {"play", "\u25b6"}, {"pause", "\u275a\u275a"}, {"stopplay", "\u25a0"}};
-    for (const auto& [name, mark] : marks)
-        if (o.name == QLatin1String(name))
-            return QString::fromUtf8(mark);
-    return {};
 }
 
 bool isEnterKey(const QKeyEvent* e)
@@ -258,7 +244,7 @@ void SkinHost::usePlainFace()
     form_ = {};
     form_.name = QStringLiteral("plain");
     form_.size = size();
-    skin::LayoutDef plain;
+    skin::SkinLayout plain;
     plain.name = QStringLiteral("plain");
     // Its background is painted, not a picture (see paintEvent).
     ObjectDef title;
@@ -306,8 +292,8 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
     skin::SkinReading reading = skin::readSkin(path, formName);
     int index = 0;
     if (reading.form && !layoutName.isEmpty()) {
-        const QList<skin::LayoutDef>& layouts = reading.form->layouts;
-        const auto it = std::find_if(layouts.begin(), layouts.end(), [&](const skin::LayoutDef& l) { return l.name == layoutName; });
+        const QList<skin::SkinLayout>& layouts = reading.form->layouts;
+        const auto it = std::find_if(layouts.begin(), layouts.end(), [&](const skin::SkinLayout& l) { return l.name == layoutName; });
         if (it == layouts.end()) {
             // Another layout in its place would put its objects over the wrong controls.
             skin::noteFault(reading, {reading.form->line, QStringLiteral("the form has no layout \"%1\"").arg(layoutName)});
@@ -335,7 +321,7 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
     layoutIndex_ = index;
     pixels_.clear();
     handles_.clear();
-    for (const skin::LayoutDef& l : form_.layouts)
+    for (const skin::SkinLayout& l : form_.layouts)
         for (const ObjectDef& o : l.objects)
             if (!handles_.count(o.name)) {
                 auto h = std::make_unique<Handle>(*this, o.name);
@@ -366,7 +352,7 @@ QList<skin::SkinFault> SkinHost::settleLayout()
     QList<skin::SkinFault> faults;
     if (!loaded_)
         return faults;
-    skin::LayoutDef& l = form_.layouts[layoutIndex_];
+    skin::SkinLayout& l = form_.layouts[layoutIndex_];
     const QDir folder = QFileInfo(skinPath_).absoluteDir();
     QSet<QString> told;  // object and file: one fault each
     const auto failed = [this](const skin::Picture& pic) { return !pic.file.isEmpty() && pixels(pic).isNull(); };
@@ -444,103 +430,33 @@ void SkinHost::showToggled(const QString& name)
     const ObjectDef* o = objectDef(name);
     auto* b = qobject_cast<QPushButton*>(keyOf(name));
     if (o && o->plain && b)
-        b->setText(plainButtonText(designOf(*o), handle(name)->toggled_));
+        b->setText(builtinface::buttonText(designOf(*o), handle(name)->toggled_));
 }
 
 void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& commands)
 {
     usePlainFace();
     builtIn_ = true;
-    skin::LayoutDef& plain = form_.layouts.first();
+    skin::SkinLayout& plain = form_.layouts.first();
     plain.name = design.name;
-    const int band = design.bandHeight;
-    {
-        QImage painted(size(), QImage::Format_ARGB32_Premultiplied);
-        painted.fill(PlainFace);
-        plain.background = skin::Picture(std::move(painted));
-        QPainter p(&plain.background.image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(0, 0, width(), band, PlainStrip);
-        auto frame = [&](const QRect& r, const QColor& fill) {
-            if (r.isEmpty())
-                return;
-            p.setPen(QPen(theme::Border, 1));
-            p.setBrush(fill);
-            p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        };
-        frame(design.menuStrip, theme::Panel);
-        frame(design.optionsPanel, theme::Panel);
-        frame(design.playerPanel, theme::Panel);
-        frame(design.statusBar, theme::Panel);
-        frame(design.listWell, theme::Well);
-        frame(design.profileField, theme::Well);
-        // Captions: the words the skin would draw beside the controls.
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(12);
-        p.setFont(font);
-        p.setPen(theme::TextDim);
-        for (const face::Object& o : design.objects) {
-            if (o.kind != face::Kind::Area || o.label.isEmpty())
-                continue;
-            const int align = o.look == face::Look::LabelRight ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
-            p.drawText(o.rect, align, o.label);
-        }
-    }
+    plain.background = skin::Picture(builtinface::background(design, size()));
     // The plain face's strip, caption and window buttons stay; the design's title band is taller.
-    plain.objects[0].rect.setHeight(band);
+    plain.objects[0].rect.setHeight(design.bandHeight);
     for (const face::Object& o : design.objects) {
         if (o.name.isEmpty() || o.action != face::Action::None || objectDef(o.name))
             continue;
-        ObjectDef d;
-        d.name = o.name;
-        d.rect = o.rect;
-        switch (o.kind) {
-        case face::Kind::Area:
-        case face::Kind::Button:
-            d.type = ObjectType::Area;  // a button's place: menus drop under it, hints follow the mouse
-            break;
-        case face::Kind::Text:
-            if (o.name == QLatin1String("caption"))
-                continue;
-            d.type = ObjectType::Text;
-            d.text = o.label;
-            d.fontSize = 12;
-            d.color = o.look == face::Look::HintLine ? theme::TextDim : theme::Text;
-            break;
-        case face::Kind::Slider: {
-            d.type = ObjectType::Slider;
-            QImage track(o.rect.size(), QImage::Format_ARGB32_Premultiplied);
-            track.fill(Qt::transparent);
-            QPainter(&track).fillRect(QRect(0, o.rect.height() / 2 - 2, o.rect.width(), 4), theme::Well);
-            QImage thumb(QSize(10, o.rect.height()), QImage::Format_ARGB32_Premultiplied);
-            thumb.fill(theme::PanelLight);
-            d.thumb = skin::Picture(thumb);
-            thumb.fill(theme::Accent);
-            d.thumbHover = skin::Picture(thumb);
-            d.track = skin::Picture(track);
-            break;
-        }
-        }
-        plain.objects.append(d);
-        handles_.emplace(d.name, std::make_unique<Handle>(*this, d.name));
-        handle(d.name)->text_ = d.text;
+        const std::optional<ObjectDef> d = builtinface::objectOf(o);
+        if (!d)
+            continue;
+        plain.objects.append(*d);
+        handles_.emplace(d->name, std::make_unique<Handle>(*this, d->name));
+        handle(d->name)->text_ = d->text;
     }
     // The commands as ordinary buttons, where the design puts its own.
     for (const face::Object& o : design.objects) {
         if (o.kind != face::Kind::Button || o.action != face::Action::None || !commands.contains(o.name))
             continue;
-        auto* b = new QPushButton(this);
-        b->setObjectName(o.name);
-        // Exactly the skin's place: the window's sheet would make small buttons taller.
-        b->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 2px; }"));
-        b->setGeometry(o.rect);
-        b->setText(plainButtonText(o));
-        if (face::PictureOnly(o))
-            b->setToolTip(face::HintOf(o.name));
-        b->setAccessibleName(face::SpokenName(o));
-        b->setAccessibleDescription(face::HintOf(o.name));
-        b->setFocusPolicy(Qt::StrongFocus);
-        b->setAutoDefault(true);  // Enter presses it, as Space does
+        QPushButton* b = builtinface::buttonFor(o, this);
         const QString name = o.name;
         connect(b, &QPushButton::clicked, this, [this, name] { pressKey(name); });
         b->installEventFilter(this);
@@ -598,7 +514,7 @@ void SkinHost::makeKeys()
                 auto* b = new QPushButton(this);
                 b->setObjectName(o.name);
                 b->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 2px; }"));
-                const QString text = plainButtonText(design, handle(o.name)->toggled_);
+                const QString text = builtinface::buttonText(design, handle(o.name)->toggled_);
                 b->setText(text.isEmpty() ? o.name : text);
                 if (face::PictureOnly(design))
                     b->setToolTip(face::HintOf(o.name));
@@ -654,10 +570,15 @@ void SkinHost::pressKey(const QString& name)
     const ObjectDef* o = objectDef(name);
     if (!o || !isObjectEnabled(name))
         return;
-    switch (o->action) {
+    activate(o->action, name);
+}
+
+void SkinHost::activate(WindowAction action, const QString& name)
+{
+    switch (action) {
     case WindowAction::Minimize: window()->showMinimized(); break;
     case WindowAction::Close: emit closeRequested(); break;
-    case WindowAction::Drag: break;
+    case WindowAction::Drag: break;  // a press moves the window; its release does nothing more
     case WindowAction::None: emit clicked(name); break;
     }
 }
@@ -731,7 +652,7 @@ QString SkinHost::layoutName() const
     return layout().name;
 }
 
-const skin::LayoutDef& SkinHost::layout() const
+const skin::SkinLayout& SkinHost::layout() const
 {
     return form_.layouts.at(layoutIndex_);
 }
@@ -992,12 +913,7 @@ void SkinHost::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (index >= layout().objects.size() || layout().objects[index].name != name)
         return;  // the layout changed while reporting
-    switch (layout().objects[index].action) {
-    case WindowAction::Minimize: window()->showMinimized(); break;
-    case WindowAction::Close: emit closeRequested(); break;
-    case WindowAction::Drag: break;
-    case WindowAction::None: emit clicked(name); break;
-    }
+    activate(layout().objects[index].action, name);
 }
 
 void SkinHost::leaveEvent(QEvent*)

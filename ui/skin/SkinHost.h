@@ -5,7 +5,7 @@
 // draws the focus ring and that assistive technology reads (name, hint, state).
 #pragma once
 
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 #include "ui/skin/SkinFile.h"
 #include "ui/base/SkinObject.h"
 
@@ -98,6 +98,8 @@ private:
 
     // What a press of the object's key does: the click a mouse would give.
     void pressKey(const QString& name);
+    // A click on an object, by mouse or key: the frame's own action, or `clicked`.
+    void activate(skin::WindowAction action, const QString& name);
     // The play bar moved from the keyboard: reported as a press, a move and a release.
     void slideKey(const QString& name, int position);
     void makeKeys();
@@ -105,7 +107,7 @@ private:
     // drawn from those tables.
     face::Object designOf(const skin::ObjectDef& o) const;
 
-    const skin::LayoutDef& layout() const;
+    const skin::SkinLayout& layout() const;
     int objectAt(QPoint p) const;  // index in the active layout, or -1
     const skin::ObjectDef* objectDef(const QString& name) const;
     Handle* handle(const QString& name) const;

@@ -86,6 +86,8 @@ std::optional<QString> SourceList::OutputSizeText(const quality::Inputs& in, int
         *error = quality::NotAnIntegerMessage(bad);
         return std::nullopt;
     }
+    if (source.Cut.isSet())
+        return quality::EstimateOutputSizeMs(*kbps, sources::EstimateLengthMs(source));
     return quality::EstimateOutputSize(*kbps, sources::ParseDurationText(source.DurationText));
 }
 
@@ -130,10 +132,10 @@ void SourceList::AddSourceFolder()
 {
     if (!MayAdd())
         return;
-    ctx_.dialogs->ChooseFolder(QStringLiteral("File Directory"));
-    if (ctx_.state.ChosenFolder.isEmpty())
+    const std::optional<QString> folder = ctx_.dialogs->ChooseFolder(QStringLiteral("File Directory"));
+    if (!folder)
         return;
-    AddFolderEntries(sources::ArgumentPath(ctx_.state.ChosenFolder));
+    AddFolderEntries(sources::ArgumentPath(*folder));
     ReportFailures();
 }
 
@@ -261,6 +263,21 @@ void SourceList::RefreshOutputSizes()
         }
         lv->topLevelItem(r)->setText(lvcol::OutputSize, *size);
     }
+}
+
+void SourceList::SetRowCut(int row, const cut::Cut& cut)
+{
+    QTreeWidget* lv = ctx_.form.lv;
+    if (row < 0 || row >= ctx_.state.SourceInfos.size() || row >= lv->topLevelItemCount())
+        return;
+    Toriginalinfo& source = ctx_.state.SourceInfos[row];
+    source.Cut = cut;
+    QTreeWidgetItem* item = lv->topLevelItem(row);
+    item->setText(lvcol::Time, sources::TimeColumnText(source));
+    item->setToolTip(lvcol::Time, sources::TimeColumnTip(source));
+    QString error;
+    if (const std::optional<QString> size = OutputSizeText(CurrentQualityInputs(ctx_), row, &error))
+        item->setText(lvcol::OutputSize, *size);
 }
 
 void SourceList::SelectFirstRowIfNone()

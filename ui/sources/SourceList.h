@@ -28,6 +28,7 @@ public:
     void ClearSources() override;
     void RefreshOutputSizes() override;
     void AddPaths(const QStringList& paths) override;
+    void SetRowCut(int row, const cut::Cut& cut) override;
 
     // The rows as the conversion engine takes them: every row, its job built from its record.
     int rowCount() const override;

@@ -1,6 +1,6 @@
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 
-#include "core/Layout.h"
+#include "core/EditionLayout.h"
 #include "profiles/PickerLayout.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // the order Tab walks through a layout. Plain data over the layout tables.
 #pragma once
 
-#include "face/Layouts.h"
+#include "face/LayoutTables.h"
 
 #include <QStringList>
 

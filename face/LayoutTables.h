@@ -107,7 +107,7 @@ struct Layout {
     QRect statusBar;      // around the hint line
 };
 
-// The layout of an edition and brand; LayoutFor and SkinLayoutName (core/Layout.h) tell the rules.
+// The layout of an edition and brand; LayoutFor and SkinLayoutName (core/EditionLayout.h) tell the rules.
 const Layout& LayoutOf(bool dvdEdition, bool vemraBrand);
 
 } // namespace face

@@ -1,6 +1,6 @@
 // The rules of the four window layouts, chosen by edition (file or DVD) and brand: which
 // layout an edition gets and what the logic needs from it. Where the controls stand is design
-// data (face/Layouts.h).
+// data (face/LayoutTables.h).
 #pragma once
 
 #include <QString>

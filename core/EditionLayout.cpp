@@ -1,4 +1,4 @@
-#include "core/Layout.h"
+#include "core/EditionLayout.h"
 
 EditionLayout LayoutFor(bool dvd, bool vemra)
 {
