@@ -7,6 +7,7 @@
 #include "ui/convert/ConversionController.h"
 #include "ui/dvd/DvdController.h"
 #include "platform/ProgramPaths.h"
+#include "ui/preview/CutController.h"
 #include "ui/preview/PreviewController.h"
 #include "ui/profiles/Picker.h"
 #include "ui/profiles/ProfileController.h"
@@ -64,6 +65,7 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     conversion_ = std::make_unique<ConversionController>(*ctx_);
     dvd_ = std::make_unique<DvdController>(*ctx_);
     preview_ = std::make_unique<PreviewController>(*ctx_);
+    cutter_ = std::make_unique<CutController>(*ctx_, *preview_);
     dialogs_ = std::make_unique<Dialogs>(*ctx_);
     ctx_->picker = picker_.get();
     ctx_->profiles = profiles_.get();
@@ -71,6 +73,7 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     ctx_->conversion = conversion_.get();
     ctx_->dvd = dvd_.get();
     ctx_->preview = preview_.get();
+    ctx_->cutter = cutter_.get();
     ctx_->dialogs = dialogs_.get();
     ctx_->fileRows = sources_.get();
     ctx_->dvdRows = dvd_.get();

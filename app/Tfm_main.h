@@ -20,6 +20,7 @@ class ListDrops;
 class MessageBoxPrompt;
 class Picker;
 class PreviewController;
+class CutController;
 class ProfileController;
 class SkinHost;
 class SourceList;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<ConversionController> conversion_;
     std::unique_ptr<DvdController> dvd_;
     std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<CutController> cutter_;
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<Commands> commands_;
     std::unique_ptr<ListDrops> drops_;

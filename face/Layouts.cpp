@@ -130,7 +130,7 @@ void toolbar(QList<Object>& buttons, int x, int y, int width, int height, int ga
 
 constexpr Tool FileTools[] = {
     {"openfiles", Glyph::AddFiles, "Add Files"}, {"openfolder", Glyph::AddFolder, "Add Folder"},
-    {"remove", Glyph::Remove, "Remove"}, {"clear", Glyph::Clear, "Clear"},
+    {"cutter", Glyph::Cutter, "Cutter"}, {"remove", Glyph::Remove, "Remove"}, {"clear", Glyph::Clear, "Clear"},
     {"converter", Glyph::Convert, "Convert"}, {"stopconverter", Glyph::Stop, "Stop"},
     {"pauseconverter", Glyph::Pause, "Pause", Glyph::Play, "Resume"}};
 constexpr Tool DvdTools[] = {

@@ -16,15 +16,15 @@ struct Item {
     const char* command;  // a name of the command table
 };
 
-inline constexpr std::array<Item, 11> PopFile = {{
+inline constexpr std::array<Item, 12> PopFile = {{
     {"Add Files", "openfiles"}, {"Add Folder", "openfolder"}, {"-", nullptr},
-    {"Remove", "remove"}, {"Clear", "clear"}, {"-", nullptr},
+    {"Cut...", "cutter"}, {"Remove", "remove"}, {"Clear", "clear"}, {"-", nullptr},
     {"Convert", "converter"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"}, {"-", nullptr},
     {"Exit", "exit"},
 }};
 
-inline constexpr std::array<Item, 11> PopDvd = {{
-    {"Add DVD", "dvdopen"}, {"Add IFO", "ifoopen"}, {"-", nullptr},
+inline constexpr std::array<Item, 12> PopDvd = {{
+    {"Add DVD", "dvdopen"}, {"Add IFO", "ifoopen"}, {"Cut...", "cutter"}, {"-", nullptr},
     {"Select All", "selectall"}, {"Unselect ALL", "unselectall"}, {"-", nullptr},
     {"Convert", "converter"}, {"Stop", "stopconverter"}, {"Pause", "pauseconverter"}, {"-", nullptr},
     {"Exit", "exit"},
@@ -62,12 +62,13 @@ struct Shortcut {
     const char* dvdCommand;
 };
 
-inline constexpr std::array<Shortcut, 5> Shortcuts = {{
+inline constexpr std::array<Shortcut, 6> Shortcuts = {{
     {"Ctrl+O", "openfiles", "dvdopen"},
     {"Ctrl+Shift+O", "openfolder", "ifoopen"},
     {"Del", "remove", "remove"},
     {"Ctrl+Return", "converter", "converter"},
     {"Ctrl+P", "pauseconverter", "pauseconverter"},
+    {"Ctrl+T", "cutter", "cutter"},
 }};
 
 } // namespace menus

@@ -129,6 +129,20 @@ void PreviewPlayer::Seek(qint32 seconds)
     api_->command(mpv_, cmd);
 }
 
+void PreviewPlayer::SeekTo(double seconds)
+{
+    if (!mpv_ || !playing_)
+        return;
+    seconds = std::max(seconds, 0.0);
+    if (!loaded_) {
+        pendingExactSeek_ = seconds;
+        return;
+    }
+    const QByteArray target = QByteArray::number(seconds, 'f', 3);
+    const char* cmd[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    api_->command(mpv_, cmd);
+}
+
 bool PreviewPlayer::Play(const QByteArray& source)
 {
     if (!mpv_ || playing_)
@@ -166,6 +180,7 @@ bool PreviewPlayer::Play(const QByteArray& source)
     ended_ = false;
     failed_ = false;
     pendingSeek_ = -1;
+    pendingExactSeek_ = -1;
     if (api_->command(mpv_, cmd) < 0) {
         playing_ = false;
         return false;
@@ -266,6 +281,11 @@ void PreviewPlayer::drain()
                 const qint32 s = pendingSeek_;
                 pendingSeek_ = -1;
                 Seek(s);
+            }
+            if (pendingExactSeek_ >= 0) {
+                const double s = pendingExactSeek_;
+                pendingExactSeek_ = -1;
+                SeekTo(s);
             }
             break;
         case MPV_EVENT_END_FILE: {

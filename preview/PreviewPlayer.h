@@ -41,6 +41,9 @@ public:
     // Plays a file path or a "vts://" reference; returns when the playback has ended (end of
     // source, Stop, or DestroyPreviewWindow). False when the source could not be played.
     bool Play(const QByteArray& source);
+    // Moves, while playing, to exactly `seconds` (to the frame), in the time base of the
+    // reported positions; before the source is loaded, once it is.
+    void SeekTo(double seconds);
     void Pause();  // toggles between paused and playing
     void Stop();
     void DestroyPreviewWindow();
@@ -71,4 +74,5 @@ private:
     bool failed_ = false;
     qint32 startSeconds_ = 0;
     qint32 pendingSeek_ = -1;
+    double pendingExactSeek_ = -1;
 };

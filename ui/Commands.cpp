@@ -259,7 +259,13 @@ void Commands::play()
 void Commands::stopPlay() { ctx_.preview->StopPreview(); }
 void Commands::pause() { ctx_.preview->TogglePause(); }
 void Commands::settings() { ctx_.dialogs->ShowFinishDialog(); }
-void Commands::cutter() {}  // there is no cutting: the button only shows its refusals
+void Commands::cutter()
+{
+    // The refusals have passed: the selected row's cut mode opens (nothing without a row).
+    const int row = firstSelectedRow(ctx_.form);
+    if (row >= 0 && ctx_.cutter)
+        ctx_.cutter->OpenCutter(row);
+}
 void Commands::exit() { ctx_.form.window->close(); }
 void Commands::selectAll() { ctx_.dvd->SetAllChecks(true); }
 void Commands::unselectAll() { ctx_.dvd->SetAllChecks(false); }

@@ -14,4 +14,7 @@ public:
     virtual int position() const = 0;
     // A two-state button's state: its second pictures show while set ("Resume" for "Pause").
     virtual void setToggled(bool) {}
+    // A slider's marked range, on the same 0..10000 scale: a mark at each end that is set (-1:
+    // none) and the stretch between them shaded; both -1 shows the bare track.
+    virtual void setRange(int /*from*/, int /*to*/) {}
 };

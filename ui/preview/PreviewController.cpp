@@ -50,6 +50,8 @@ int PreviewController::beginPreview()
         ctx_.form.pl_play->setVisible(true);
     s.IsPlaying = true;
     PreviewRow = row;
+    position_ = -1;
+    pauseAt_ = -1;
     AwaitingFirstPosition = true;
     ElapsedSeconds = 0;
     startPlayer();
@@ -133,8 +135,20 @@ void PreviewController::StopPreview()
     wait(100);
 }
 
+void PreviewController::SeekTo(double seconds)
+{
+    if (ctx_.state.IsPlaying)
+        player_.SeekTo(seconds);
+}
+
 void PreviewController::OnPreviewPosition(double pos)
 {
+    position_ = pos;
+    if (pauseAt_ >= 0 && pos >= pauseAt_) {
+        pauseAt_ = -1;
+        if (!ctx_.state.IsPaused)
+            TogglePause();
+    }
     if (AwaitingFirstPosition && pos > 0.0) {
         AwaitingFirstPosition = false;
         BaseSeconds = preview::RoundSeconds(pos);

@@ -29,6 +29,13 @@ public:
 
     PreviewPlayer& player() { return player_; }
 
+    // For the cut mode: the last reported position in seconds (-1 before the first report of a
+    // playback), an exact seek while playing, and a pause once the playback reaches `seconds`
+    // (-1: none).
+    double PositionSeconds() const { return position_; }
+    void SeekTo(double seconds);
+    void PauseAt(double seconds) { pauseAt_ = seconds; }
+
     // Preview state (GUI thread only).
     qint32 PreviewRow = 0;
     qint32 ElapsedSeconds = 0;
@@ -50,5 +57,7 @@ private:
 
     MainContext& ctx_;
     PreviewPlayer player_;
+    double position_ = -1;
+    double pauseAt_ = -1;
     QPointer<QWidget> surface_;  // native child of pl_play that the player draws into
 };

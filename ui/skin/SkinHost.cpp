@@ -204,9 +204,17 @@ public:
         host_.showToggled(name_);
         redraw();
     }
+    void setRange(int from, int to) override
+    {
+        rangeFrom_ = from < 0 ? -1 : std::min(from, 10000);
+        rangeTo_ = to < 0 ? -1 : std::min(to, 10000);
+        redraw();
+    }
 
     QString text_;
     int position_ = 0;
+    int rangeFrom_ = -1;
+    int rangeTo_ = -1;
     bool enabled_ = true;
     bool toggled_ = false;
 
@@ -850,6 +858,29 @@ const QImage& SkinHost::pixels(const skin::Picture& picture)
     return *it;
 }
 
+namespace {
+
+// A slider's marked range over its track: the stretch between the marks in the accent colour,
+// and a mark standing out of the track at each end that is set. Positions map as the thumb's do.
+void paintRange(QPainter& p, const QRect& track, int thumbWidth, int from, int to)
+{
+    const int span = track.width() - thumbWidth;
+    auto xOf = [&](int position) { return track.left() + thumbWidth / 2 + int((qint64(position) * span + 5000) / 10000); };
+    const int left = xOf(from >= 0 ? from : 0), right = xOf(to >= 0 ? to : 10000);
+    QColor shade = theme::Accent;
+    shade.setAlpha(110);
+    const int mid = track.top() + track.height() / 2;
+    p.fillRect(QRect(QPoint(left, mid - 2), QPoint(right, mid + 2)), shade);
+    for (int position : {from, to}) {
+        if (position < 0)
+            continue;
+        const int x = xOf(position);
+        p.fillRect(QRect(x - 1, track.top(), 3, track.height()), theme::Warm);
+    }
+}
+
+} // namespace
+
 void SkinHost::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -890,6 +921,8 @@ void SkinHost::paintEvent(QPaintEvent* event)
             p.drawImage(o.rect.topLeft(), pixels(o.track));
             const skin::Picture& thumb = (i == hovered_ || (i == pressed_ && trackingSlider_)) ? o.thumbHover : o.thumb;
             const int span = o.rect.width() - thumb.width();
+            if (h->rangeFrom_ >= 0 || h->rangeTo_ >= 0)
+                paintRange(p, o.rect, thumb.width(), h->rangeFrom_, h->rangeTo_);
             const int x = o.rect.left() + int((qint64(h->position_) * span + 5000) / 10000);
             p.drawImage(QPoint(x, o.rect.top() + (o.rect.height() - thumb.height()) / 2), pixels(thumb));
             break;
