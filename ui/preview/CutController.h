@@ -9,13 +9,14 @@
 #include "core/Cut.h"
 #include "ui/base/MainContext.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
 #include <optional>
 
 class PreviewController;
-class QDialog;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
