@@ -31,29 +31,61 @@ std::optional<int> ResolveProfile(const QString& text, QString* error)
     if (isNumber) {
         if (catalogue::IsNamed(n))
             return n;
-        *error = QStringLiteral("there is no profile %1: the profiles are numbered %2 to %3, see --list-profiles")
-                     .arg(text).arg(catalogue::FirstProfile).arg(catalogue::LastProfile);
+        // The numbers in use, as runs: the catalogue has gaps.
+        QStringList runs;
+        for (int p = catalogue::FirstProfile; p <= catalogue::LastProfile; ++p) {
+            if (!catalogue::IsNamed(p))
+                continue;
+            int last = p;
+            while (last + 1 <= catalogue::LastProfile && catalogue::IsNamed(last + 1))
+                ++last;
+            runs << (last == p ? QString::number(p) : QStringLiteral("%1-%2").arg(p).arg(last));
+            p = last;
+        }
+        *error = QStringLiteral("there is no profile %1: the profiles are %2 (see --list-profiles)").arg(text, runs.join(QStringLiteral(", ")));
         return std::nullopt;
     }
-    QList<int> exact, partial;
+    // Tiers, the first that matches wins: the whole name, the name without its "(*.ext)", the
+    // start of the name, any part of it. Case does not matter, and "x" stands for "×".
+    auto fold = [](QString t) { return t.replace(u'×', u'x').toCaseFolded().simplified(); };
+    const QString wanted = fold(text);
+    QList<int> tiers[4];
     for (int p = catalogue::FirstProfile; p <= catalogue::LastProfile; ++p) {
-        if (!catalogue::IsNamed(p))
+        if (!catalogue::IsNamed(p) || wanted.isEmpty())
             continue;
-        const QString name = catalogue::DisplayName(p);
-        if (name.compare(text, Qt::CaseInsensitive) == 0)
-            exact << p;
-        else if (!text.isEmpty() && name.contains(text, Qt::CaseInsensitive))
-            partial << p;
+        const QString name = fold(catalogue::DisplayName(p));
+        const qsizetype paren = name.lastIndexOf(QLatin1String("(*."));
+        const QString bare = paren > 0 ? name.left(paren).trimmed() : name;
+        if (name == wanted)
+            tiers[0] << p;
+        else if (bare == wanted)
+            tiers[1] << p;
+        else if (name.startsWith(wanted))
+            tiers[2] << p;
+        else if (name.contains(wanted))
+            tiers[3] << p;
     }
-    const QList<int>& found = exact.isEmpty() ? partial : exact;
+    QList<int> found;
+    for (const QList<int>& tier : tiers) {
+        if (!tier.isEmpty()) {
+            found = tier;
+            break;
+        }
+    }
     if (found.size() == 1)
         return found.first();
     QStringList names;
     for (const int p : found)
         names << QStringLiteral("%1 %2").arg(p).arg(quoted(catalogue::DisplayName(p)));
+    bool sameName = true;
+    for (const int p : found)
+        sameName = sameName && catalogue::DisplayName(p) == catalogue::DisplayName(found.first());
     *error = found.isEmpty()
                  ? QStringLiteral("no profile is named \"%1\": give a number or a name from --list-profiles").arg(text)
-                 : QStringLiteral("\"%1\" names %2 profiles: %3; give one of them").arg(text).arg(found.size()).arg(names.join(QStringLiteral(", ")));
+             : sameName
+                 ? QStringLiteral("\"%1\" names %2 profiles of the same name: %3; give the number").arg(text).arg(found.size()).arg(names.join(QStringLiteral(", ")))
+                 : QStringLiteral("\"%1\" is ambiguous: it names %2 profiles: %3; give more of the name, or the number")
+                       .arg(text).arg(found.size()).arg(names.join(QStringLiteral(", ")));
     return std::nullopt;
 }
 

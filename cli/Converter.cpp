@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -59,7 +60,10 @@ bool Converter::catchSignals()
     sa.sa_handler = onSignalRaised;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    return sigaction(SIGINT, &sa, nullptr) == 0 && sigaction(SIGTERM, &sa, nullptr) == 0;
+    // Ctrl+Z too: the transcoders run in process groups of their own, which the terminal's stop
+    // does not reach; they are held first, then the program stops itself.
+    return sigaction(SIGINT, &sa, nullptr) == 0 && sigaction(SIGTERM, &sa, nullptr) == 0
+           && sigaction(SIGTSTP, &sa, nullptr) == 0;
 }
 
 Converter::Converter(Options options, QString programDir)
@@ -137,9 +141,26 @@ int Converter::run()
     if (o_.dvdFolder) {
         const int listed = listDvd();
         if (listed != Ok || signal_)
-            return signal_ ? status() : listed;
+            return signal_ ? stoppedEarly() : listed;
         if (!pickDvdRows(&error))
             return usage(error);
+        if (o_.listTitles && o_.json) {
+            QJsonArray rows;
+            for (int r = 0; r < dvdList_.rowCount(); ++r) {
+                const dvd::ListedRow& row = dvdList_.Rows[r];
+                const dvd::TIFOSelint& set = dvdList_.TitleSets[dvd::TitleSetOfRow(dvdList_, r)];
+                rows.append(QJsonObject{{QStringLiteral("number"), r + 1},
+                                        {QStringLiteral("caption"), row.caption.trimmed()},
+                                        {QStringLiteral("chapter"), row.caption.startsWith(u' ')},
+                                        {QStringLiteral("size"), row.frameSize},
+                                        {QStringLiteral("seconds"), row.seconds},
+                                        {QStringLiteral("length"), dvd::SecondsToHms(row.seconds)},
+                                        {QStringLiteral("audio"), QJsonArray::fromStringList(set.AudioDescs)},
+                                        {QStringLiteral("subtitles"), QJsonArray::fromStringList(set.SubPicDescs)}});
+            }
+            print(QJsonDocument(rows).toJson(QJsonDocument::Compact) + '\n');
+            return Ok;
+        }
         if (o_.listTitles) {
             for (int r = 0; r < dvdList_.rowCount(); ++r) {
                 const dvd::ListedRow& row = dvdList_.Rows[r];
@@ -157,7 +178,7 @@ int Converter::run()
     } else {
         addInputs();
         if (signal_)
-            return status();
+            return stoppedEarly();
     }
     if (rows_.rows.empty()) {
         report_.warn(QStringLiteral("nothing to convert"));
@@ -343,7 +364,13 @@ int Converter::convert()
 {
     batch_ = std::make_unique<convert::Batch>();
     batch_->setMaxJobs(o_.jobs);
+    // Nobody is there to press Resume: a batch short of space checks again by itself.
+    batch_->setSpaceWait(o_.noWait ? convert::SpaceWait::Never : convert::SpaceWait::UntilFree);
     const int total = rows_.rowCount();
+    for (int r = 0; r < total; ++r)
+        report_.named(r + 1, total, rows_.rows[size_t(r)].input);
+    started_.assign(size_t(total), false);
+    stoppedRunning_ = 0;
     std::vector<qint64> lengths;
     for (const Rows::Row& r : rows_.rows)
         lengths.push_back(sources::ParseDurationText(r.source.DurationText));
@@ -351,6 +378,7 @@ int Converter::convert()
     estimate_.start(lengths, clock_.elapsed());
 
     connect(batch_.get(), &convert::Batch::jobStarted, this, [this, total](int row, const intputrec& job) {
+        started_[size_t(row)] = true;
         report_.started(row + 1, total, rows_.rows[size_t(row)].input, job.OutputPath);
         showBatch();
     });
@@ -364,6 +392,12 @@ int Converter::convert()
     });
     connect(batch_.get(), &convert::Batch::jobEnded, this,
             [this, lengths](int row, convert::Outcome outcome, const QString& reason) {
+                // A job stopped before it started (held for space) was never under way: it is
+                // counted as not started, and no line tells of a stop.
+                if (outcome == convert::Outcome::Stopped && !started_[size_t(row)])
+                    return;
+                if (outcome == convert::Outcome::Stopped)
+                    ++stoppedRunning_;
                 estimate_.ended(row, clock_.elapsed(), outcome == convert::Outcome::Finished);
                 if (outcome == convert::Outcome::Finished)
                     done_[size_t(row)] = double(lengths[size_t(row)]);
@@ -374,6 +408,18 @@ int Converter::convert()
                 if (outcome != convert::Outcome::Stopped)
                     showBatch();
             });
+    connect(batch_.get(), &convert::Batch::heldForSpace, this, [this](int row, const QString& why) {
+        if (!estimate_.isPaused())
+            estimate_.pause(clock_.elapsed());  // the remaining time does not count up while held
+        report_.held(row + 1, why, std::max(1, batch_->spaceCheckMs() / 1000));
+        showBatch();
+    });
+    connect(batch_.get(), &convert::Batch::spaceReturned, this, [this] {
+        if (estimate_.isPaused())
+            estimate_.resume(clock_.elapsed());
+        report_.resumed();
+        showBatch();
+    });
     connect(batch_.get(), &convert::Batch::batchEnded, this, [](bool) { QCoreApplication::exit(0); });
 
     // A second ticker keeps the remaining time moving between the transcoder's lines.
@@ -391,7 +437,13 @@ int Converter::convert()
     batch_->waitForStopped();
     const int code = status();
     const convert::Tally& t = batch_->tally();
-    report_.done(t.finished, t.failed, t.stopped, notAdded_, code);
+    Report::Summary summary;
+    summary.finished = t.finished;
+    summary.failed = t.failed;
+    summary.stopped = stoppedRunning_;
+    summary.notStarted = total - t.finished - t.failed - stoppedRunning_;
+    summary.notAdded = notAdded_;
+    report_.done(summary, code);
     return code;
 }
 
@@ -417,13 +469,19 @@ void Converter::showBatch()
     const qint64 now = clock_.elapsed();
     const std::optional<qint64> left = estimate_.remainingSec(now);
     const int current = std::min(estimate_.total(), estimate_.endedCount() + 1);
-    report_.batch(std::min(100.0, percent), convert::RemainingText(left, current, estimate_.total()), left);
+    const QString remaining = batch_->isHeldForSpace() ? QStringLiteral("held: waiting for free space")
+                                                       : convert::RemainingText(left, current, estimate_.total());
+    report_.batch(std::min(100.0, percent), remaining, batch_->isHeldForSpace() ? std::nullopt : left);
 }
 
 void Converter::onSignal()
 {
     char byte = 0;
     while (read(signalPipe[0], &byte, 1) == 1) {
+        if (byte == SIGTSTP) {
+            suspend();
+            continue;
+        }
         if (signal_)
             continue;  // one stop is enough
         signal_ = byte;
@@ -431,6 +489,39 @@ void Converter::onSignal()
         if (batch_ && batch_->isRunning())
             batch_->stop();  // every job ends now; batchEnded leaves the loop
     }
+}
+
+void Converter::suspend()
+{
+    // Every transcoder's group is stopped where it is (a batch already held stays held, and is
+    // not resumed by the continue), the terminal block is taken off the screen for the shell's
+    // lines, then the program stops as the terminal asked. The shell's continue lands here.
+    const bool holding = batch_ && batch_->isRunning() && !batch_->isPaused();
+    if (holding) {
+        batch_->pause();
+        if (!estimate_.isPaused())
+            estimate_.pause(clock_.elapsed());
+    }
+    report_.suspend();
+    ::raise(SIGSTOP);
+    report_.flush();
+    if (holding && batch_->isRunning() && batch_->isPaused() && !batch_->isHeldForSpace()) {
+        batch_->resume();
+        if (estimate_.isPaused())
+            estimate_.resume(clock_.elapsed());
+    }
+    showBatch();
+}
+
+int Converter::stoppedEarly()
+{
+    // Stopped before the batch: no job started. A JSON reader still gets its last event.
+    Report::Summary summary;
+    summary.notStarted = rows_.rowCount();
+    summary.notAdded = notAdded_;
+    if (!o_.dryRun)
+        report_.done(summary, status());
+    return status();
 }
 
 int Converter::status() const

@@ -3,7 +3,8 @@
 // listed as the DVD edition lists it), then the jobs run by the engine the window uses
 // (convert::Batch, up to --jobs at once) or, with --dry-run, printed as shell command lines.
 // SIGINT and SIGTERM stop everything at once: every running job ends, its transcoder and
-// ffmpeg with it, and no partial output stays.
+// ffmpeg with it, and no partial output stays. Ctrl+Z (SIGTSTP) holds every transcoder before
+// the program stops; the continue takes them up again.
 #pragma once
 
 #include "cli/Options.h"
@@ -54,7 +55,7 @@ public:
     // Does everything asked and returns the exit status.
     int run();
 
-    // SIGINT and SIGTERM reach the event loop through a pipe (call once, before run()).
+    // SIGINT, SIGTERM and SIGTSTP reach the event loop through a pipe (call once, before run()).
     static bool catchSignals();
 
 private:
@@ -69,6 +70,8 @@ private:
     void onSignal();
     void showBatch();
     int status() const;
+    int stoppedEarly();
+    void suspend();
 
     Options o_;
     QString programDir_;
@@ -86,6 +89,8 @@ private:
     convert::BatchEstimate estimate_;
     QElapsedTimer clock_;
     std::vector<double> done_;     // converted seconds per row
+    std::vector<bool> started_;    // per row: its transcoder started
+    int stoppedRunning_ = 0;
     QSocketNotifier* signals_ = nullptr;
 };
 

@@ -96,11 +96,15 @@ std::optional<Options> ParseOptions(const QStringList& args, QString* error)
             o.help = true;
             continue;
         }
+        if (a == QLatin1String("--version")) {
+            o.version = true;
+            continue;
+        }
         static const std::pair<const char*, bool Options::*> flags[] = {
             {"--list-profiles", &Options::listProfiles}, {"--list-titles", &Options::listTitles},
             {"--json", &Options::json},                  {"--dry-run", &Options::dryRun},
             {"--chapters", &Options::chapters},          {"--null", &Options::nullEnded},
-            {"-0", &Options::nullEnded},
+            {"-0", &Options::nullEnded},                 {"--no-wait", &Options::noWait},
         };
         bool matched = false;
         for (const auto& [name, field] : flags) {
@@ -135,7 +139,7 @@ std::optional<Options> ParseOptions(const QStringList& args, QString* error)
             return std::nullopt;
         }
     }
-    if (o.help || o.listProfiles)
+    if (o.help || o.version || o.listProfiles)
         return o;
     if (o.dvdFolder && !o.inputs.isEmpty()) {
         *error = QStringLiteral("--dvd converts a DVD's rows; give files and folders in another run");
@@ -165,7 +169,7 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: videoconverter-cli [--profile N|NAME] [--size S] [--video-quality Q] [--audio-quality Q]\n"
-        "                          [-o DIR] [--jobs N] [--json] [--dry-run] FILE|FOLDER...\n"
+        "                          [-o DIR] [--jobs N] [--no-wait] [--json] [--dry-run] FILE|FOLDER...\n"
         "       videoconverter-cli --dvd FOLDER [--chapters] [--titles 1,3] [--audio ID] [--subtitle ID] ...\n"
         "       videoconverter-cli --list-profiles [--json]\n"
         "Try \"videoconverter-cli --help\" for more.\n");
@@ -203,14 +207,19 @@ QString HelpText()
         "\n"
         "Running:\n"
         "  -j, --jobs N             run N jobs at once (default 1)\n"
+        "      --no-wait            a job short of free space fails; by default the batch holds,\n"
+        "                           says so, and goes on by itself once there is room (a job\n"
+        "                           needs twice its estimated size free, and 32 MiB)\n"
         "      --json               one JSON event per line on standard output (started,\n"
-        "                           progress, finished, failed, stopped, notAdded, done)\n"
+        "                           progress, batch, held, resumed, finished, failed, stopped,\n"
+        "                           notAdded, done)\n"
         "      --dry-run            probe the sources and print each job's command line, quoted\n"
         "                           for a POSIX shell, one per line; convert nothing (with\n"
         "                           --json: one JSON array of arguments per line)\n"
         "  -0, --null               end each --dry-run command with a NUL byte instead of a line\n"
         "                           end (for file names holding line ends: parallel -0)\n"
         "  -h, --help               this text\n"
+        "      --version            the program's version\n"
         "\n"
         "Progress goes to standard output: on a terminal one line per running job and one for\n"
         "the batch (percentage and remaining time), redrawn in place; otherwise plain lines.\n"

@@ -13,12 +13,14 @@ namespace cli {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool listProfiles = false;
     bool listTitles = false;      // with --dvd: print the rows and convert nothing
     bool json = false;
     bool dryRun = false;
     bool nullEnded = false;       // --dry-run's commands end in NUL, not a line end (-0)
     bool chapters = false;
+    bool noWait = false;          // a job short of free space fails instead of waiting for room
     std::optional<QString> profile;       // a number or a name
     std::optional<QString> size;          // an item's text or its index
     std::optional<QString> videoQuality;

@@ -1,11 +1,15 @@
 #include "cli/Report.h"
 
 #include "cli/Shown.h"
+#include "convert/FreeSpace.h"
 #include "platform/FileNames.h"
+
+#include <QFileInfo>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -43,6 +47,7 @@ Report::Form FormFor(bool json, int fd)
 Report::Report(Form form, std::FILE* out, std::FILE* err) : form_(form), out_(out), err_(err)
 {
     sinceDraw_.start();
+    clock_.start();
 }
 
 void Report::json(const QByteArray& raw)
@@ -98,11 +103,37 @@ void Report::notAdded(const QString& input, const QString& reason)
                       {QStringLiteral("reason"), reason}}));
 }
 
+void Report::named(int job, int jobs, const QString& input)
+{
+    names_[job] = QStringLiteral("[%1/%2] %3").arg(job).arg(jobs).arg(ShownName(input));
+}
+
+void Report::held(int job, const QString& why, int checkSeconds)
+{
+    const QString action = QStringLiteral("free some space there and the batch goes on by itself (checked every %1 s); "
+                                          "Ctrl+C stops it, --no-wait fails such a job instead")
+                               .arg(checkSeconds);
+    warn(QStringLiteral("held before %1: %2; %3").arg(names_.value(job), why, action));
+    if (form_ == Form::Json)
+        json(compact({{QStringLiteral("event"), QStringLiteral("held")},
+                      {QStringLiteral("job"), job},
+                      {QStringLiteral("reason"), why},
+                      {QStringLiteral("action"), action}}));
+}
+
+void Report::resumed()
+{
+    warn(QStringLiteral("there is room again: the batch goes on"));
+    if (form_ == Form::Json)
+        json(compact({{QStringLiteral("event"), QStringLiteral("resumed")}}));
+}
+
 void Report::started(int job, int jobs, const QString& input, const QString& output)
 {
     jobs_ = jobs;
     const QString name = QStringLiteral("[%1/%2] %3").arg(job).arg(jobs).arg(ShownName(output));
     names_[job] = name;
+    outputs_[job] = {output, clock_.elapsed()};
     switch (form_) {
     case Form::Json:
         json(compact({{QStringLiteral("event"), QStringLiteral("started")},
@@ -197,41 +228,64 @@ void Report::ended(int job, End end, const QString& reason)
                      Printable(reason).toUtf8().constData());
         std::fflush(err_);
     }
+    // A finished job tells what it wrote and how long it took.
+    const auto [output, startMs] = outputs_.value(job, {QString(), clock_.elapsed()});
+    const qint64 bytes = end == End::Finished ? QFileInfo(output).size() : 0;
+    const double seconds = double(clock_.elapsed() - startMs) / 1000.0;
     switch (form_) {
     case Form::Json: {
         QJsonObject o{{QStringLiteral("event"), QLatin1String(words[int(end)])}, {QStringLiteral("job"), job}};
         if (end == End::Failed)
             o.insert(QStringLiteral("reason"), reason);
+        if (end == End::Finished) {
+            o.insert(QStringLiteral("output"), filenames::forDisplay(output));
+            o.insert(QStringLiteral("bytes"), bytes);
+            o.insert(QStringLiteral("seconds"), std::round(seconds * 10) / 10);
+        }
         json(compact(o));
         break;
     }
     case Form::Lines:
     case Form::Terminal:
-        line(QStringLiteral("%1 %2").arg(QLatin1String(words[int(end)]), name));
+        line(end == End::Finished ? QStringLiteral("%1 %2 (%3 in %4 s)")
+                                        .arg(QLatin1String(words[int(end)]), name, convert::BytesText(bytes))
+                                        .arg(seconds, 0, 'f', 1)
+                                  : QStringLiteral("%1 %2").arg(QLatin1String(words[int(end)]), name));
         break;
     }
 }
 
-void Report::done(int finished, int failed, int stopped, int notAdded, int exitCode)
+void Report::done(const Summary& s, int exitCode)
 {
     if (form_ == Form::Json) {
         json(compact({{QStringLiteral("event"), QStringLiteral("done")},
-                      {QStringLiteral("finished"), finished},
-                      {QStringLiteral("failed"), failed},
-                      {QStringLiteral("stopped"), stopped},
-                      {QStringLiteral("notAdded"), notAdded},
+                      {QStringLiteral("finished"), s.finished},
+                      {QStringLiteral("failed"), s.failed},
+                      {QStringLiteral("stopped"), s.stopped},
+                      {QStringLiteral("notStarted"), s.notStarted},
+                      {QStringLiteral("notAdded"), s.notAdded},
                       {QStringLiteral("exitCode"), exitCode}}));
         return;
     }
     live_.clear();
     batchLine_.clear();
-    line(QStringLiteral("done: %1 finished, %2 failed, %3 stopped, %4 not added").arg(finished).arg(failed).arg(stopped).arg(notAdded));
+    line(QStringLiteral("done: %1 finished, %2 failed, %3 stopped, %4 not started, %5 not added")
+             .arg(s.finished).arg(s.failed).arg(s.stopped).arg(s.notStarted).arg(s.notAdded));
 }
 
 void Report::flush()
 {
     if (form_ == Form::Terminal && dirty_)
         redraw(true);
+}
+
+void Report::suspend()
+{
+    if (form_ != Form::Terminal)
+        return;
+    clearBlock();
+    std::fflush(out_);
+    dirty_ = true;
 }
 
 int Report::width() const

@@ -24,6 +24,8 @@ public:
     void notAdded(const QString& input, const QString& reason);
     // A note on standard error (refused DVD title sets and the like).
     void warn(const QString& text);
+    // The name a job goes by until it starts: "[2/5] input".
+    void named(int job, int jobs, const QString& input);
     // Job `job` (1-based) of `jobs` started.
     void started(int job, int jobs, const QString& input, const QString& output);
     // How far a job got: `percent` (nullopt when its length is unknown), its converted seconds.
@@ -31,12 +33,23 @@ public:
     // The whole batch: its percentage and the remaining time as text and (nullopt: estimating)
     // seconds.
     void batch(double percent, const QString& remainingText, std::optional<qint64> remainingSec);
+    // The batch holds for want of free space (`why`), checking again every `checkSeconds`; and
+    // goes on again.
+    void held(int job, const QString& why, int checkSeconds);
+    void resumed();
     enum class End { Finished, Failed, Stopped };
     void ended(int job, End end, const QString& reason);
-    void done(int finished, int failed, int stopped, int notAdded, int exitCode);
+    // Every job is counted once: finished, failed, stopped while it ran, or never started.
+    struct Summary {
+        int finished = 0, failed = 0, stopped = 0, notStarted = 0, notAdded = 0;
+    };
+    void done(const Summary& summary, int exitCode);
 
     // Redraws the terminal block now if anything changed since.
     void flush();
+    // Takes the terminal block off the screen (the program is about to stop); the next flush()
+    // draws it again.
+    void suspend();
 
 private:
     struct Live {
@@ -54,6 +67,8 @@ private:
     std::FILE* err_;
     QMap<int, Live> live_;          // running jobs, by number
     QMap<int, QString> names_;
+    QMap<int, std::pair<QString, qint64>> outputs_;  // per started job: its output, when it started
+    QElapsedTimer clock_;
     QMap<int, int> lastTenth_;      // plain lines: the last tenth of a job's progress told
     int jobs_ = 0;
     QString batchLine_;

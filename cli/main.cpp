@@ -29,6 +29,10 @@ int main(int argc, char* argv[])
         std::fputs(cli::HelpText().toUtf8().constData(), stdout);
         return cli::Ok;
     }
+    if (options->version) {
+        std::fputs("videoconverter-cli " VC_VERSION "\n", stdout);
+        return cli::Ok;
+    }
     const QString programDir = paths::programDir();
     if (options->listProfiles) {
         const std::optional<QByteArray> listing =

@@ -31,13 +31,7 @@ Batch::Batch(QObject* parent) : QObject(parent)
     own->setInterval(1000);
     setPreRollTimer(own);
     spaceTimer_.setInterval(DefaultSpaceCheckMs);
-    connect(&spaceTimer_, &QTimer::timeout, this, [this] {
-        if (!running_ || paused_)
-            return;
-        for (const auto& j : jobs_)
-            if (j->run && holdIfShortOfSpace(*j))
-                return;
-    });
+    connect(&spaceTimer_, &QTimer::timeout, this, &Batch::checkSpace);
 }
 
 Batch::~Batch()
@@ -89,7 +83,13 @@ bool Batch::start(JobSource& rows, SettingsSource settings)
 void Batch::next()
 {
     const quint64 batch = batchId_;
-    while (running_ && batchId_ == batch && int(jobs_.size()) < maxJobs_) {
+    // A paused batch starts nothing: held for space, a second job would fill the disk the first
+    // waits for.
+    if (paused_) {
+        nextWaits_ = true;
+        return;
+    }
+    while (running_ && batchId_ == batch && !paused_ && int(jobs_.size()) < maxJobs_) {
         // Rows that are not wanted are passed over in one go, however many there are.
         while (nextRow_ < rows_->rowCount() && !rows_->wanted(nextRow_)) {
             ++tally_.skipped;
@@ -99,6 +99,8 @@ void Batch::next()
             break;
         startJob(nextRow_++);
     }
+    if (running_ && batchId_ == batch && paused_ && nextRow_ < rows_->rowCount())
+        nextWaits_ = true;
     if (running_ && batchId_ == batch && jobs_.empty() && nextRow_ >= rows_->rowCount())
         endBatch(false);
 }
@@ -133,9 +135,17 @@ void Batch::runJob(Job& j, const intputrec& job)
     j.outputPath = job.OutputPath;
     j.outputFolder = QFileInfo(job.OutputPath).absolutePath();
     j.estimatedBytes = EstimatedBytes(job);
+    j.audioOnly = (u' ' + job.ProfileArgs + u' ').contains(QLatin1String(" -vn "));
     j.held = job;
-    if (holdIfShortOfSpace(j))
+    if (paused_ || holdIfShortOfSpace(j))
         return;  // it starts on resume
+    if (spaceWait_ == SpaceWait::Never && !j.spaceWaived) {
+        if (const std::optional<QString> why = shortageFor(j)) {
+            j.held.reset();
+            failLater(j, QStringLiteral("Not enough free space: %1.").arg(*why));
+            return;
+        }
+    }
     j.held.reset();
     lastCommandLine_ = command::CommandLineText(job);
     logCommandLine(lastCommandLine_);
@@ -206,8 +216,15 @@ void Batch::onEnded(quint64 id, const transcoder::Ending& ending)
     if (!j)
         return;
     QString reason;
-    if (!ending.ok())
-        reason = transcoder::Sentence(transcoder::FailureText(ending, j->run->errorLine(j->inputPath)));
+    if (!ending.ok()) {
+        const QString errorLine = j->run->errorLine(j->inputPath);
+        // ffmpeg's words for a source without the stream the profile keeps, said plainly.
+        if (errorLine.contains(QLatin1String("does not contain any stream")))
+            reason = j->audioOnly ? QStringLiteral("The source has no audio stream")
+                                  : QStringLiteral("The source has no video or audio stream this profile can convert");
+        else
+            reason = transcoder::Sentence(transcoder::FailureText(ending, errorLine));
+    }
     // Said by the transcoder, or the job went on short of space at the user's word.
     const bool noSpace = j->noSpace || (j->spaceWaived && space_.shortage(j->outputFolder, j->estimatedBytes));
     if (!ending.ok() && noSpace)
@@ -332,12 +349,16 @@ void Batch::resume()
 {
     if (!paused_)
         return;
+    resumeJobs(heldForSpace_);  // the user's call: the held jobs go on as they are
+}
+
+void Batch::resumeJobs(bool waive)
+{
     paused_ = false;
-    const bool waived = heldForSpace_;  // the user's call: the held jobs go on as they are
     heldForSpace_ = false;
     std::vector<quint64> ids;
     for (const auto& j : jobs_) {
-        j->spaceWaived = j->spaceWaived || waived;
+        j->spaceWaived = j->spaceWaived || waive;
         ids.push_back(j->id);
     }
     const quint64 batch = batchId_;
@@ -378,11 +399,48 @@ void Batch::shutdown()
     waitForStopped();
 }
 
+std::optional<QString> Batch::shortageFor(const Job& j) const
+{
+    // Each job writing there keeps twice what it is still to write; a job resumed short of space
+    // at the user's word keeps nothing.
+    qint64 reserve = 0;
+    for (const auto& other : jobs_) {
+        if (other->outputFolder != j.outputFolder || other->spaceWaived || (!other->run && !other->held))
+            continue;
+        const qint64 written = other->run ? QFileInfo(other->outputPath).size() : 0;
+        reserve += std::max<qint64>(0, 2 * other->estimatedBytes - written);
+    }
+    return space_.shortageFor(j.outputFolder, reserve);
+}
+
+void Batch::checkSpace()
+{
+    if (!running_)
+        return;
+    if (heldForSpace_) {
+        if (spaceWait_ != SpaceWait::UntilFree)
+            return;
+        for (const auto& j : jobs_)
+            if ((j->run || j->held) && shortageFor(*j))
+                return;
+        emit spaceReturned();
+        if (running_ && heldForSpace_)
+            resumeJobs(false);
+        return;
+    }
+    if (paused_)
+        return;
+    for (const auto& j : jobs_)
+        if (j->run && holdIfShortOfSpace(*j))
+            return;
+}
+
 bool Batch::holdIfShortOfSpace(Job& j)
 {
-    if (j.spaceWaived || paused_)
+    // Without waiting, a running job goes on as it is: it fails if the disk fills.
+    if (j.spaceWaived || paused_ || spaceWait_ == SpaceWait::Never)
         return false;
-    const std::optional<QString> why = space_.shortage(j.outputFolder, j.estimatedBytes);
+    const std::optional<QString> why = shortageFor(j);
     if (!why)
         return false;
     pause();

@@ -17,9 +17,11 @@
 // running transcoder's process group where it is and holds the queue until it resumes.
 //
 // Before each job, and every few seconds while jobs run, the output folder's free space is
-// checked (FreeSpace): short of it, the batch pauses and says why; the user's resume lets the
-// running jobs go on as they are (a job fails, its partial output removed, if the disk fills),
-// and the next job is checked again.
+// checked (FreeSpace), counting what the running jobs are still to write: short of it, the batch
+// pauses, starts nothing and says why. Then, as the runner asks (SpaceWait): the user's resume
+// lets the jobs go on as they are (a job fails, its partial output removed, if the disk fills)
+// and the next job is checked again; or the batch checks again every few seconds and goes on by
+// itself once there is room; or no job waits and the one short of space fails.
 #pragma once
 
 #include "convert/FreeSpace.h"
@@ -44,6 +46,13 @@ class QProcess;
 namespace convert {
 
 enum class Outcome { Finished, Failed, Stopped };
+
+// What a batch short of free space does.
+enum class SpaceWait {
+    UntilResumed,  // holds until resume() (the window: the user frees space, then resumes)
+    UntilFree,     // holds and goes on by itself once there is room (nobody to press Resume)
+    Never,         // a job short of space fails; running jobs go on
+};
 
 // The settings for the job about to start; nullopt and `whyNot` when there are none (the output
 // folder cannot be made): that job then fails and the batch goes on.
@@ -75,7 +84,9 @@ public:
     // The free space rule and how often it is checked while a job runs.
     FreeSpace& freeSpace() { return space_; }
     void setSpaceCheckMs(int ms) { spaceTimer_.setInterval(ms); }
+    int spaceCheckMs() const { return spaceTimer_.interval(); }
     static constexpr int DefaultSpaceCheckMs = 3000;
+    void setSpaceWait(SpaceWait wait) { spaceWait_ = wait; }
 
     // Starts a batch over the rows of `rows` from row 0 (the rows and the settings source must
     // outlive it). False, and nothing happens, while a batch runs. A batch whose rows are all
@@ -124,6 +135,8 @@ signals:
     void jobTimed(int row, qint64 seconds);
     // The batch paused by itself: the output folder is short of free space (`why`, for the user).
     void heldForSpace(int row, const QString& why);
+    // There is room again and the held batch goes on by itself (SpaceWait::UntilFree).
+    void spaceReturned();
     // `reason` is set for a failure: why, for the user.
     void jobEnded(int row, convert::Outcome outcome, const QString& reason);
     void batchEnded(bool stopped);
@@ -144,6 +157,7 @@ private:
         QByteArray outputTail;         // the end of its output so far, for a phrase cut between chunks
         std::optional<intputrec> held; // built, waiting for free space
         bool spaceWaived = false;      // the user resumed it short of space
+        bool audioOnly = false;        // the profile keeps no video ("-vn")
     };
 
     void next();
@@ -159,6 +173,11 @@ private:
     void stopPreRoll();
     // Pauses for want of space when the running (or held) job is short of it; true when it did.
     bool holdIfShortOfSpace(Job& j);
+    // Why the jobs writing where `j` writes are short of space, counting what each is still to
+    // write; nullopt while there is room.
+    std::optional<QString> shortageFor(const Job& j) const;
+    void checkSpace();
+    void resumeJobs(bool waive);
     void release(std::unique_ptr<transcoder::Run> run);
     // The job's run stops; it joins stopping_ until it has ended.
     void stopRun(Job& j);
@@ -183,6 +202,7 @@ private:
     FreeSpace space_;
     QTimer spaceTimer_;
     bool heldForSpace_ = false;
+    SpaceWait spaceWait_ = SpaceWait::UntilResumed;
 };
 
 } // namespace convert

@@ -56,13 +56,18 @@ QString BytesText(qint64 bytes)
 
 qint64 FreeSpace::needed(qint64 estimatedBytes) const
 {
-    return std::max(minimum_, 2 * std::max<qint64>(estimatedBytes, 0));
+    return 2 * std::max<qint64>(estimatedBytes, 0) + margin_;
 }
 
 std::optional<QString> FreeSpace::shortage(const QString& folder, qint64 estimatedBytes) const
 {
-    const std::optional<qint64> free = reader_ ? reader_(folder) : std::nullopt;
-    const qint64 need = needed(estimatedBytes);
+    return shortageFor(folder, 2 * std::max<qint64>(estimatedBytes, 0));
+}
+
+std::optional<QString> FreeSpace::shortageFor(const QString& folder, qint64 reserveBytes) const
+{
+    const std::optional<qint64> free = freeBytes(folder);
+    const qint64 need = std::max<qint64>(reserveBytes, 0) + margin_;
     if (!free || *free >= need)
         return std::nullopt;
     return QStringLiteral("only %1 free, %2 needed in %3").arg(BytesText(*free), BytesText(need), folder);

@@ -1,7 +1,8 @@
-// FreeSpace: whether the output folder's file system has room for a job. A job needs the larger
-// of a fixed minimum (1 GiB) and twice its estimated size (bitrate × length) free; below that the
-// batch holds rather than filling the disk. The free space is read with statvfs, through a
-// replaceable reader, and the minimum can be set (tests on a small file system).
+// FreeSpace: whether the output folder's file system has room for a job. A job needs twice its
+// estimated size (bitrate × length) free and a small margin besides (the container's overhead,
+// the file system's own needs): a short clip needs little, a long film much. Below that the batch
+// holds rather than filling the disk. The free space is read with statvfs, through a replaceable
+// reader, and the margin can be set.
 #pragma once
 
 #include "core/SharedTypes.h"
@@ -27,20 +28,25 @@ QString BytesText(qint64 bytes);
 class FreeSpace {
 public:
     using Reader = std::function<std::optional<qint64>(const QString& folder)>;
-    static constexpr qint64 DefaultMinimum = qint64(1) << 30;
+    static constexpr qint64 DefaultMargin = qint64(32) << 20;
 
     void setReader(Reader reader) { reader_ = std::move(reader); }
-    void setMinimum(qint64 bytes) { minimum_ = bytes; }
-    qint64 minimum() const { return minimum_; }
+    void setMargin(qint64 bytes) { margin_ = bytes; }
+    qint64 margin() const { return margin_; }
 
-    // What a job of that estimated size needs free.
+    // What a job of that estimated size needs free before it starts.
     qint64 needed(qint64 estimatedBytes) const;
     // Why a job writing into `folder` must wait, for the user; nullopt while there is room.
     std::optional<QString> shortage(const QString& folder, qint64 estimatedBytes) const;
+    // The same for jobs that together still keep `reserveBytes` free for themselves (twice what
+    // each is yet to write): they need that and the margin.
+    std::optional<QString> shortageFor(const QString& folder, qint64 reserveBytes) const;
+    // The free bytes of the folder's file system; nullopt when they cannot be read.
+    std::optional<qint64> freeBytes(const QString& folder) const { return reader_ ? reader_(folder) : std::nullopt; }
 
 private:
     Reader reader_ = FreeBytesOf;
-    qint64 minimum_ = DefaultMinimum;
+    qint64 margin_ = DefaultMargin;
 };
 
 } // namespace convert

@@ -1,6 +1,7 @@
 #include "profiles/ProfileChoices.h"
 
 #include "profiles/Catalogue.h"
+#include "profiles/Quality.h"
 
 namespace optionlists {
 
@@ -68,6 +69,11 @@ std::optional<ProfileChoices> FirstStartChoices(const QString& profileFilePath, 
     c.argumentLine = block.argumentLine.value_or(QString());
     const IniFile none{QString{}};
     SelectRestored(c.boxes, remembered::LoadProfileOptions(none, p, dvdEdition));
+    // A quality box left without a choice shows "Normal", as the window shows and applies it
+    // (only where that item is not the last, which would mean another choice).
+    for (ListBox* box : {&c.boxes.video, &c.boxes.audio})
+        if ((box->index < 0 || box->index >= box->items.size()) && box->items.size() > quality::NormalIndex + 1)
+            box->index = quality::NormalIndex;
     return c;
 }
 

@@ -30,6 +30,9 @@ QString FailureText(const Ending& ending, const QString& errorLine)
 
 QString Sentence(const QString& text)
 {
+    // A program's name keeps its case: "ffmpeg is missing", not "Ffmpeg".
+    if (text.startsWith(QLatin1String("ffmpeg")) || text.startsWith(QLatin1String("ffprobe")))
+        return text;
     return text.isEmpty() ? text : text.front().toUpper() + text.mid(1);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/convert/StandInProgram.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FullDisk.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,6 +113,7 @@ private slots:
         QVERIFY(fixtures::makeClip(path(QStringLiteral("a.avi")), 2.0));
         QVERIFY(fixtures::makeClip(path(QStringLiteral("b.mp4")), 2.0));
         QVERIFY(fixtures::makeClip(path(QStringLiteral("long.avi")), 60.0));
+        QVERIFY(fixtures::makeVideoOnly(path(QStringLiteral("mute.avi")), 1.0));
     }
 
     // Linked against the engine and Qt Core only: it runs where no display library is installed.
@@ -136,6 +138,7 @@ private slots:
 
         const QString a = path(QStringLiteral("a.avi"));
         QTest::newRow("help") << QStringList{"--help"} << QStringList{} << 0 << "" << QByteArray("--dry-run");
+        QTest::newRow("version") << QStringList{"--version"} << QStringList{} << 0 << "" << QByteArray("videoconverter-cli 1.0.0\n");
         QTest::newRow("no inputs") << QStringList{} << QStringList{} << 2 << "no inputs" << QByteArray();
         QTest::newRow("usage follows an error") << QStringList{"--bogus", a} << QStringList{} << 2 << "Usage: videoconverter-cli" << QByteArray();
         QTest::newRow("unknown profile") << QStringList{"-p", "betamax", a} << QStringList{} << 2 << "no profile is named" << QByteArray();
@@ -151,6 +154,13 @@ private slots:
         QTest::newRow("ffmpeg missing") << QStringList{"-o", path("out-noff"), a}
                                         << QStringList{"VC_FFMPEG=/nonexistent/ffmpeg", "VC_FFPROBE=/nonexistent/ffprobe"} << 1
                                         << "not added: " + a << QByteArray();
+        QTest::newRow("ffmpeg missing at the conversion") << QStringList{"-p", "17", "-o", path("out-noff2"), a}
+                                                          << QStringList{"VC_FFMPEG=/nonexistent/ffmpeg", "VC_FFPROBE=/usr/bin/ffprobe"} << 1
+                                                          << "(ffmpeg is missing or cannot be started" << QByteArray();
+        QTest::newRow("no audio for an audio profile") << QStringList{"-p", "17", "-o", path("out-mute"), path("mute.avi")}
+                                                       << QStringList{} << 1 << "(The source has no audio stream)" << QByteArray();
+        QTest::newRow("numbers that exist") << QStringList{"-p", "26", a} << QStringList{} << 2
+                                            << "the profiles are 1-25, 27-" << QByteArray();
     }
 
     void commandLines()
@@ -206,6 +216,21 @@ private slots:
             QVERIFY(!QFileInfo::exists(path(QStringLiteral("first/probed"))));
         }
         QCOMPARE(filesIn(path(QStringLiteral("first"))), (QStringList{"file", "probe.sh"}));
+    }
+
+    // A name that is not UTF-8 exists: it is refused for what it is, as the window refuses it,
+    // not reported missing; the stray byte is shown as an escape.
+    void nameNotUtf8()
+    {
+        QProcess sh;
+        sh.setWorkingDirectory(dir.path());
+        sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cp a.avi \"$(printf 'caf\\351.avi')\" && "
+                                                                              "exec \"$0\" -o out-bytes \"$(printf 'caf\\351.avi')\""),
+                                        Cli});
+        QVERIFY(sh.waitForFinished(60000));
+        QCOMPARE(sh.exitCode(), 1);
+        const QString err = QString::fromUtf8(sh.readAllStandardError());
+        QVERIFY2(err.contains(QLatin1String("caf\\xe9.avi' (the file name is not valid UTF-8)")), qPrintable(err));
     }
 
     void missingTranscoder()
@@ -281,6 +306,16 @@ private slots:
         QVERIFY(rows[0].startsWith("1\tTitle_01\t720x576\t00:00:12\taudio: "));
         QVERIFY(rows[2].startsWith("3\t  Chapter_02\t"));
         QVERIFY(rows[0].contains("(0x81)"));
+        r = run({QStringLiteral("--dvd"), DvdFolder, QStringLiteral("--chapters"), QStringLiteral("--list-titles"), QStringLiteral("--json")},
+                dir.path());
+        QCOMPARE(r.code, 0);
+        const QJsonArray listed = QJsonDocument::fromJson(r.out).array();
+        QCOMPARE(listed.size(), rows.size());
+        QCOMPARE(listed[0][QStringLiteral("caption")].toString(), QStringLiteral("Title_01"));
+        QCOMPARE(listed[0][QStringLiteral("seconds")].toInt(), 12);
+        QCOMPARE(listed[2][QStringLiteral("caption")].toString(), QStringLiteral("Chapter_02"));
+        QVERIFY(listed[2][QStringLiteral("chapter")].toBool());
+        QVERIFY(listed[0][QStringLiteral("audio")].toArray().size() >= 2);
 
         r = run({QStringLiteral("--dvd"), DvdFolder, QStringLiteral("--chapters"), QStringLiteral("--titles"), QStringLiteral("3"),
                  QStringLiteral("--audio"), QStringLiteral("0x99"), QStringLiteral("-o"), path(QStringLiteral("dvd-out"))},
@@ -320,6 +355,91 @@ private slots:
         QVERIFY2(seen.contains("stopped [2/3]") && !seen.contains("[3/3]"), seen.constData());
         QVERIFY(processesMentioning(out).isEmpty());
         QCOMPARE(filesIn(out), QStringList{"a.wmv"});
+    }
+
+    // Ctrl+Z (SIGTSTP): the transcoder and its ffmpeg, in a process group of their own, are
+    // held before the program stops; the continue takes them all up again and the job finishes.
+    void ctrlZHoldsTheTranscoders()
+    {
+        const QString out = path(QStringLiteral("out-tstp"));
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(Cli, {QStringLiteral("-p"), QStringLiteral("7"), QStringLiteral("--size"), QStringLiteral("1280x720"),
+                      QStringLiteral("-o"), out, path(QStringLiteral("long.avi"))});
+        QByteArray seen;
+        QVERIFY2(waitForOutput(p, seen, {"progress [1/1]"}), seen.constData());
+        const QStringList transcoders = processesMentioning(out);
+        QVERIFY(transcoders.size() >= 2);  // register.dat and ffmpeg
+        ::kill(pid_t(p.processId()), SIGTSTP);
+        QTRY_COMPARE(standin::processState(p.processId()), QByteArray("T"));
+        for (const QString& pid : transcoders)
+            QTRY_COMPARE(standin::processState(pid.toLongLong()), QByteArray("T"));
+        QTest::qWait(300);
+        for (const QString& pid : transcoders)  // still held
+            QCOMPARE(standin::processState(pid.toLongLong()), QByteArray("T"));
+        ::kill(pid_t(p.processId()), SIGCONT);
+        for (const QString& pid : transcoders)
+            QTRY_VERIFY(standin::processState(pid.toLongLong()) != QByteArray("T"));
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(filesIn(out), QStringList{"long.wmv"});
+    }
+
+    // A disk without room for the jobs: the hold is told (a line on standard error, a "held"
+    // event), nothing starts, not even with a second slot free, and once there is room the
+    // batch goes on by itself. Ctrl+C while held counts the jobs as not started; --no-wait
+    // fails them at once.
+    void fullDiskHoldsThenGoesOn()
+    {
+        fixtures::FullDisk disk(path(QStringLiteral("small")), "2m");
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.reason()));
+        const QStringList args{QStringLiteral("--json"), QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("-p"),
+                               QStringLiteral("17"), QStringLiteral("-o"), path(QStringLiteral("small")),
+                               path(QStringLiteral("a.avi")), path(QStringLiteral("b.mp4"))};
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(Cli, args);
+        QByteArray seen;
+        QVERIFY2(waitForOutput(p, seen, {"\"event\":\"held\""}), seen.constData());
+        QTest::qWait(1500);
+        seen += p.readAllStandardOutput();
+        QVERIFY2(!seen.contains("\"started\""), seen.constData());
+        QVERIFY(processesMentioning(path(QStringLiteral("small"))).size() == 1);  // the program alone
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(QLatin1String("held before [1/2]")) && err.contains(QLatin1String("goes on by itself")), qPrintable(err));
+        QVERIFY(disk.resize("200m"));
+        QVERIFY(p.waitForFinished(60000));
+        seen += p.readAllStandardOutput();
+        QCOMPARE(p.exitCode(), 0);
+        QList<QJsonObject> ev = events(seen);
+        QVERIFY2(seen.contains("\"event\":\"resumed\""), seen.constData());
+        QCOMPARE(ev.last()[QStringLiteral("finished")].toInt(), 2);
+        QCOMPARE(filesIn(path(QStringLiteral("small"))), (QStringList{"a.mp3", "b.mp3"}));
+
+        QVERIFY(disk.resize("2m"));
+        QProcess held;
+        held.setProcessEnvironment(environment());
+        held.start(Cli, args);
+        seen.clear();
+        QVERIFY2(waitForOutput(held, seen, {"\"event\":\"held\""}), seen.constData());
+        ::kill(pid_t(held.processId()), SIGINT);
+        QVERIFY(held.waitForFinished(15000));
+        seen += held.readAllStandardOutput();
+        QCOMPARE(held.exitCode(), 130);
+        QVERIFY2(!seen.contains("\"stopped\""), seen.constData());
+        ev = events(seen);
+        QCOMPARE(ev.last()[QStringLiteral("notStarted")].toInt(), 2);
+        QCOMPARE(ev.last()[QStringLiteral("stopped")].toInt(), 0);
+
+        const Ran noWait = run(QStringList{QStringLiteral("--no-wait")} + args, dir.path());
+        QCOMPARE(noWait.code, 1);
+        QVERIFY2(noWait.err.contains(QLatin1String("failed: [2/2] ")) && noWait.err.contains(QLatin1String("Not enough free space: only ")),
+                 qPrintable(noWait.err));
+        ev = events(noWait.out);
+        QCOMPARE(ev.last()[QStringLiteral("failed")].toInt(), 2);
+        QCOMPARE(ev.last()[QStringLiteral("notStarted")].toInt(), 0);
+        QCOMPARE(filesIn(path(QStringLiteral("small"))), (QStringList{"a.mp3", "b.mp3"}));
     }
 
     // SIGTERM with two jobs running stops both.
@@ -411,6 +531,13 @@ private slots:
         QDir().mkpath(path(QStringLiteral("out-sh")));
         QCOMPARE(runWith(QStringLiteral("sh"), {QStringLiteral("-e")}, lines.out), QString());
         QCOMPARE(filesIn(path(QStringLiteral("out-sh"))), outputs(safe));
+        // A line run again keeps the file the first run wrote, and says so.
+        QProcess again;
+        again.setWorkingDirectory(dir.path());
+        again.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromUtf8(lines.out.split('\n').first())});
+        QVERIFY(again.waitForFinished(60000));
+        const QByteArray said = again.readAllStandardError() + again.readAllStandardOutput();
+        QVERIFY2(said.contains("exists and was kept; the output is"), said.constData());
 
         const Ran forParallel =
             run(choices + QStringList{QStringLiteral("--dry-run"), QStringLiteral("-o"), path(QStringLiteral("out-parallel")), in},

@@ -9,6 +9,9 @@
 #include "platform/FileNames.h"
 #include "tests/support/CoreTestMain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 namespace {
@@ -102,7 +105,12 @@ private slots:
         QTest::newRow("whole name, any case") << "avi-divx movie(*.avi)" << 2 << "";
         QTest::newRow("part of one name") << "layer-3audio" << 17 << "";
         QTest::newRow("unnamed number") << "26" << 0 << "there is no profile 26";
-        QTest::newRow("outside the catalogue") << "0" << 0 << "numbered 1 to 132";
+        QTest::newRow("outside the catalogue") << "0" << 0 << "the profiles are 1-25, 27-32, ";
+        QTest::newRow("\"x\" for \"×\"") << "iPod(320x240)MPEG-4 Codec(*.mp4)" << 27 << "";
+        QTest::newRow("whole name before a longer one") << "iPod(320×240)MPEG-4 Codec(*.mp4)" << 27 << "";
+        QTest::newRow("name without its extension") << "MP4-MPEG-4 Video" << 4 << "";
+        QTest::newRow("start of one name") << "mp4-mpeg-4 avc" << 5 << "";
+        QTest::newRow("two profiles, one name") << "RM-Real Video(*.rm)" << 0 << "6 \"RM-Real Video(*.rm)\", 13 \"RM-Real Video(*.rm)\"; give the number";
         QTest::newRow("several names") << "avi" << 0 << "2 \"AVI-DivX Movie(*.avi)\"";
         QTest::newRow("no name") << "betamax" << 0 << "no profile is named \"betamax\"";
     }
@@ -153,6 +161,34 @@ private slots:
             QCOMPARE(QStringLiteral("%1/%2").arg(c->boxes.size.index).arg(c->boxes.audio.index), expected);
         else
             QVERIFY2(why.contains(expected), qPrintable(why));
+    }
+
+    // The listing shows the defaults the window selects: every default is one of its box's
+    // items, a quality box without a remembered choice shows "Normal", and the text marks it.
+    void listingShowsTheWindowsDefaults()
+    {
+        QString why;
+        const std::optional<QByteArray> json = cli::ProfileListing(ProfileFile, false, true, &why);
+        QVERIFY2(json, qPrintable(why));
+        const QJsonArray all = QJsonDocument::fromJson(*json).array();
+        QVERIFY(all.size() > 100);
+        for (const QJsonValue& v : all) {
+            const QJsonObject p = v.toObject();
+            for (const char* box : {"size", "videoQuality", "audioQuality"}) {
+                const QJsonObject b = p[QLatin1String(box)].toObject();
+                const int d = b[QStringLiteral("default")].toInt(-1);
+                QVERIFY2(!b[QStringLiteral("enabled")].toBool() || b[QStringLiteral("items")].toArray().isEmpty()
+                             || (d >= 0 && d < b[QStringLiteral("items")].toArray().size()),
+                         qPrintable(QStringLiteral("profile %1 %2: default %3").arg(p[QStringLiteral("number")].toInt()).arg(box).arg(d)));
+            }
+            if (p[QStringLiteral("number")].toInt() == 4 || p[QStringLiteral("number")].toInt() == 5)
+                QCOMPARE(p[QStringLiteral("videoQuality")].toObject()[QStringLiteral("default")].toInt(), 2);
+        }
+        const std::optional<QByteArray> text = cli::ProfileListing(ProfileFile, false, false, &why);
+        QVERIFY(text);
+        const qsizetype at = text->indexOf("\n4\t");
+        const QByteArray block = text->mid(at, text->indexOf("\n5\t") - at);
+        QVERIFY2(block.contains("video quality: ") && block.contains("2 Normal (default)"), block.constData());
     }
 
     // Each word comes back from sh as it went in.

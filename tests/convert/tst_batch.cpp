@@ -319,14 +319,16 @@ private slots:
         QTest::addColumn<int>("seconds");
         QTest::addColumn<qint64>("estimate");
         QTest::addColumn<qint64>("needed");
-        const qint64 GiB = qint64(1) << 30;
-        QTest::newRow("small job: the minimum") << " -r 25 -b 800000 " << " -ab 128000" << 60 << qint64(6960000) << GiB;
+        // Twice the estimate and a 32 MiB margin: a short clip fits a small disk, a film does not.
+        const qint64 margin = qint64(32) << 20;
+        QTest::newRow("small job") << " -r 25 -b 800000 " << " -ab 128000" << 60 << qint64(6960000) << 2 * 6960000 + margin;
         // 8 Mbit/s + 192 kbit/s for two hours: 7.4 GB, twice that needed.
         QTest::newRow("long job: twice its size") << " -r 25 -b 8000000 " << " -ab 192000" << 7200 << qint64(7372800000)
-                                                  << qint64(14745600000);
-        QTest::newRow("fixed target: no bitrate") << "" << "" << 7200 << qint64(0) << GiB;
-        QTest::newRow("unknown length") << " -b 8000000 " << " -ab 192000" << 0 << qint64(0) << GiB;
-        QTest::newRow("audio only") << "" << " -ab 128000" << 600 << qint64(9600000) << GiB;
+                                                  << qint64(14745600000) + margin;
+        QTest::newRow("fixed target: no bitrate") << "" << "" << 7200 << qint64(0) << margin;
+        QTest::newRow("unknown length") << " -b 8000000 " << " -ab 192000" << 0 << qint64(0) << margin;
+        // Seven seconds of WAV to MP3 on a 900 MiB disk once needed 1 GiB.
+        QTest::newRow("short audio") << "" << " -ab 128000" << 7 << qint64(112000) << 224000 + margin;
     }
 
     void freeSpaceRule()
@@ -343,7 +345,7 @@ private slots:
         QCOMPARE(convert::EstimatedBytes(job), estimate);
         convert::FreeSpace space;
         QCOMPARE(space.needed(estimate), needed);
-        QCOMPARE(space.minimum(), convert::FreeSpace::DefaultMinimum);
+        QCOMPARE(space.margin(), convert::FreeSpace::DefaultMargin);
         space.setReader([&](const QString&) { return std::optional<qint64>(needed); });
         QVERIFY(!space.shortage(QStringLiteral("/out"), estimate));
         space.setReader([&](const QString&) { return std::optional<qint64>(needed - 1); });
@@ -371,7 +373,7 @@ private slots:
         program->jobScript(QStringLiteral("b.avi"), QStringLiteral("child\nprogress 1 8 100\noutput\n"));
         program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 0\noutput\n"));
         FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi")});
-        qint64 free = 100 << 20;
+        qint64 free = 10 << 20;
         QStringList folders;
         convert::Batch batch;
         batch.freeSpace().setReader([&](const QString& folder) {
@@ -386,7 +388,9 @@ private slots:
         });
         batch.start(rows, fixedSettings());
         QVERIFY(batch.isPaused() && batch.isHeldForSpace());
-        QCOMPARE(holds, QStringList{QStringLiteral("0 only 100 MiB free, 1.0 GiB needed in %1").arg(out)});
+        QCOMPARE(holds.size(), 1);
+        QVERIFY2(holds[0].startsWith(QLatin1String("0 only 10.0 MiB free, ")) && holds[0].endsWith(QLatin1String(" needed in ") + out),
+                 qPrintable(holds[0]));
         QCOMPARE(folders.first(), out);
         QTest::qWait(200);
         QVERIFY(rec.events.isEmpty());
@@ -411,9 +415,9 @@ private slots:
         batch.start(rows, fixedSettings());
         QTRY_COMPARE_WITH_TIMEOUT(program->children().size(), 1, 10000);
         QTRY_VERIFY(!rec.positions[1].isEmpty());
-        free = 10 << 20;
+        free = 1 << 20;
         QTRY_COMPARE_WITH_TIMEOUT(holds.size(), 3, 5000);
-        QVERIFY(holds[2].startsWith(QLatin1String("1 only 10.0 MiB free")));
+        QVERIFY(holds[2].startsWith(QLatin1String("1 only 1.0 MiB free")));
         QVERIFY(batch.isPaused() && batch.isHeldForSpace());
         const qint64 pid = program->calls().at(1).pid;
         QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
@@ -426,6 +430,47 @@ private slots:
         QVERIFY(waitIdle(batch));
         QCOMPARE(rec.events, (QStringList{"start 0", "end 0 finished", "start 1", "end 1 finished", "batch completed"}));
         QCOMPARE(holds.size(), 3);
+    }
+
+    // Held with nobody to resume it: a held batch starts nothing, even with free slots, checks
+    // again every few seconds and goes on by itself once there is room. Told not to wait, each
+    // job short of space fails with the reason and the batch ends.
+    void heldBatchGoesOnWhenSpaceReturns()
+    {
+        program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 0\noutput\n"));
+        FileRows rows = files({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        qint64 free = 1 << 20;
+        convert::Batch batch;
+        batch.setMaxJobs(2);
+        batch.setSpaceWait(convert::SpaceWait::UntilFree);
+        batch.setSpaceCheckMs(50);
+        batch.freeSpace().setReader([&](const QString&) { return std::optional<qint64>(free); });
+        Recorder rec(batch);
+        int holds = 0, returns = 0;
+        connect(&batch, &convert::Batch::heldForSpace, this, [&] { ++holds; });
+        connect(&batch, &convert::Batch::spaceReturned, this, [&] { ++returns; });
+        batch.start(rows, fixedSettings());
+        QTest::qWait(400);
+        QVERIFY(batch.isHeldForSpace());
+        QCOMPARE(holds, 1);  // told once, checked many times
+        QCOMPARE(rec.events, QStringList{});
+        QCOMPARE(program->calls().size(), 0);
+        free = qint64(2) << 30;
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(returns, 1);
+        QCOMPARE(rec.events.filter(QStringLiteral(" finished")).size(), 3);
+        QCOMPARE(rec.events.last(), QStringLiteral("batch completed"));
+
+        free = 1 << 20;
+        program->clearCalls();
+        rec.events.clear();
+        batch.setSpaceWait(convert::SpaceWait::Never);
+        batch.start(rows, fixedSettings());
+        QVERIFY(waitIdle(batch));
+        QCOMPARE(rec.events, (QStringList{"end 0 failed", "end 1 failed", "end 2 failed", "batch completed"}));
+        QVERIFY2(rec.reasons[2].startsWith(QLatin1String("Not enough free space: only 1.0 MiB free, ")), qPrintable(rec.reasons[2]));
+        QCOMPARE(holds, 1);
+        QCOMPARE(program->calls().size(), 0);
     }
 
     // A transcoder that reports a full disk fails with that said first.

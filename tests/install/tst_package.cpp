@@ -1,5 +1,6 @@
 // The Debian package: built with CPack, it holds the program, launchers and entries, and
-// depends on the runtime libraries it links plus ffmpeg and its AMR-capable codecs.
+// depends on the runtime libraries it links plus ffmpeg and its AMR-capable codecs. lintian
+// finds no error and no warning in it.
 #include "tests/support/TestMain.h"
 
 #include <QProcess>
@@ -40,10 +41,22 @@ void TestPackage::debianPackage()
     const QString contents = runTool("dpkg-deb", {"-c", deb});
     for (const char* file : {"./usr/bin/avi-converter", "./usr/lib/videoconverter/Video Converter",
                              "./usr/bin/videoconverter-cli -> ../lib/videoconverter/videoconverter-cli",
-                             "./usr/lib/videoconverter/videoconverter-cli", "./usr/share/man/man1/videoconverter-cli.1",
+                             "./usr/lib/videoconverter/videoconverter-cli", "./usr/share/man/man1/videoconverter-cli.1.gz",
+                             "./usr/share/man/man1/avi-converter.1.gz -> videoconverter.1.gz",
+                             "./usr/share/doc/videoconverter/copyright", "./usr/share/doc/videoconverter/changelog.gz",
                              "./usr/lib/videoconverter/DVD Ripper", "./usr/share/applications/videoconverter-dvd-ripper.desktop",
                              "./usr/share/icons/hicolor/48x48/apps/videoconverter.png"})
         QVERIFY2(contents.contains(file), file);
+
+    // Every tag lintian reports, errors (E:) and warnings (W:) alike, fails the package.
+    QProcess lintian;
+    lintian.setProcessChannelMode(QProcess::MergedChannels);
+    lintian.start(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb});
+    if (!lintian.waitForStarted())
+        QSKIP("lintian is not installed (Debian package lintian)");
+    QVERIFY(lintian.waitForFinished(600000));
+    const QString said = QString::fromUtf8(lintian.readAll());
+    QVERIFY2(lintian.exitCode() == 0 && !said.contains(QLatin1String("E: ")) && !said.contains(QLatin1String("W: ")), qPrintable(said));
 }
 
 VC_TEST_MAIN(TestPackage)

@@ -35,6 +35,12 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     bool mounted() const { return mounted_; }
+    // Grows (or shrinks) the mounted file system: room returns without a file removed.
+    bool resize(const char* size)
+    {
+        const QByteArray options = QByteArray("size=") + size;
+        return ::mount("tmpfs", QFile::encodeName(dir_).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
+    }
     QString reason() const { return reason_; }
 
     // Writes a filler file until the file system refuses: afterwards no write of even one

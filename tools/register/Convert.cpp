@@ -161,6 +161,9 @@ int runConversion(const CommandLine& cl)
         return ExitNoFfmpeg;
     }
     OutputPlan plan = planOutput(cl.outputOptions, cl.output);
+    // A file there before the conversion is the user's, kept; one that came during it is told so.
+    struct stat before {};
+    const bool existedBefore = ::lstat(cl.output.c_str(), &before) == 0;
 
     std::unique_ptr<transcoder::DvdSectorReader> dvd;
     transcoder::VtsLocator ref;
@@ -306,7 +309,9 @@ int runConversion(const CommandLine& cl)
         say(error);
         return ExitOutput;
     }
-    if (written != cl.output)
+    if (written != cl.output && existedBefore)
+        say("\"" + cl.output + "\" exists and was kept; the output is \"" + written + "\"");
+    else if (written != cl.output)
         say("\"" + cl.output + "\" appeared during the conversion and was left as it is; the output is \"" + written + "\"");
     return ExitOk;
 }
