@@ -192,10 +192,12 @@ void Batch::onOutput(quint64 id, const QByteArray& chunk)
     if (!j)
         return;
     static const QByteArray DiskFull = "No space left on device";
+    static const QByteArray NoStream = "does not contain any stream";
     QByteArray& tail = j->outputTail;
     tail += chunk;
     j->noSpace = j->noSpace || tail.contains(DiskFull);
-    tail = tail.right(DiskFull.size());
+    j->noStream = j->noStream || tail.contains(NoStream);
+    tail = tail.right(std::max(DiskFull.size(), NoStream.size()));
     const std::optional<qint64> seconds = j->feed.feed(chunk);
     if (!seconds)
         return;
@@ -219,7 +221,7 @@ void Batch::onEnded(quint64 id, const transcoder::Ending& ending)
     if (!ending.ok()) {
         const QString errorLine = j->run->errorLine(j->inputPath);
         // ffmpeg's words for a source without the stream the profile keeps, said plainly.
-        if (errorLine.contains(QLatin1String("does not contain any stream")))
+        if (j->noStream)
             reason = j->audioOnly ? QStringLiteral("The source has no audio stream")
                                   : QStringLiteral("The source has no video or audio stream this profile can convert");
         else

@@ -158,6 +158,7 @@ private:
         std::optional<intputrec> held; // built, waiting for free space
         bool spaceWaived = false;      // the user resumed it short of space
         bool audioOnly = false;        // the profile keeps no video ("-vn")
+        bool noStream = false;         // ffmpeg found no stream the profile keeps
     };
 
     void next();

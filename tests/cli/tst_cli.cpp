@@ -427,7 +427,7 @@ private slots:
         QVERIFY(held.waitForFinished(15000));
         seen += held.readAllStandardOutput();
         QCOMPARE(held.exitCode(), 130);
-        QVERIFY2(!seen.contains("\"stopped\""), seen.constData());
+        QVERIFY2(!seen.contains("\"event\":\"stopped\""), seen.constData());
         ev = events(seen);
         QCOMPARE(ev.last()[QStringLiteral("notStarted")].toInt(), 2);
         QCOMPARE(ev.last()[QStringLiteral("stopped")].toInt(), 0);
