@@ -89,9 +89,12 @@ Tfm_main::Tfm_main(QString exeFileName, QString programDir, QStringList startPat
     // The window's icon, sharp at any scale: every size drawn for it.
     setWindowIcon(pictures::programIcon(ctx_->programDir, edition::IsDvdEdition(exeFileName_)));
 
-    // Load the skin and look up the display objects.
+    // Load the skin with the edition's layout and look up the display objects. A skin without
+    // that layout is unusable here: another layout's objects would lie over the wrong controls.
     QString skinError;
-    if (!skin_->loadSkin(ctx_->programDir + QStringLiteral("skn.skn"), QStringLiteral("popvideoconverter"), &skinError)) {
+    const QString layoutName = SkinLayoutName(edition::IsDvdEdition(exeFileName_), edition::IsVemraBrand(exeFileName_));
+    if (!skin_->loadSkin(ctx_->programDir + QStringLiteral("skn.skn"), QStringLiteral("popvideoconverter"), &skinError,
+                         layoutName)) {
         // Never a window without buttons: a plain face with every command as a push button.
         QStringList commands;
         for (const Commands::Row& row : Commands::table())
@@ -175,6 +178,8 @@ void Tfm_main::ApplyEditionLayout()
     const bool dvd = ctx_->isDvdEdition(), vemra = ctx_->isVemraBrand();
     const EditionLayout rules = LayoutFor(dvd, vemra);
     skin_->applyLayout(SkinLayoutName(dvd, vemra));
+    if (const QString late = skin_->takeFaultMessage(); !late.isEmpty())
+        ctx_->prompt.error(late);
     state_.GroupPanelOffset = rules.GroupPanelOffset;
     placeControls(form_, face::LayoutOf(dvd, vemra).controls, rules);
     SetKeyboardOrder(form_, *skin_, face::LayoutOf(dvd, vemra));

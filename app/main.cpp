@@ -53,12 +53,17 @@ int main(int argc, char* argv[])
     // X11 compatibility the program runs as an X11 client.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
+    // Every argument is a file to add, whatever it looks like ("-platform", "-reverse" are names
+    // a user may give files too): Qt gets the program's name alone, so it takes none of them as
+    // its own option.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
     // The preview player needs C number formatting; Qt sets the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
 
-    // The arguments Qt did not take are the paths to add. They are decoded here rather than by
-    // Qt, which would turn a name that is not UTF-8 into another name without a word.
+    // The paths to add, decoded here rather than by Qt, which would turn a name that is not
+    // UTF-8 into another name without a word.
     QStringList startPaths;
     for (int i = 1; i < argc; ++i)
         startPaths.append(filenames::fromBytes(argv[i]));

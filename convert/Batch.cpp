@@ -229,9 +229,13 @@ void Batch::onEnded(quint64 id, const transcoder::Ending& ending)
     }
     // Said by the transcoder, or the job went on short of space at the user's word.
     const bool noSpace = j->noSpace || (j->spaceWaived && space_.shortage(j->outputFolder, j->estimatedBytes));
-    if (!ending.ok() && noSpace)
+    if (!ending.ok() && noSpace) {
+        // The space the failed write met, as the transcoder measured it before removing the
+        // partial output; measured now (with that output gone) only when it did not say.
+        const long long then = transcoder::ParseFreeWhenFailed(j->run->errorLine().toStdString());
         reason = QStringLiteral("The disk is full: %1 free in %2. %3")
-                     .arg(BytesText(FreeBytesOf(j->outputFolder).value_or(0)), j->outputFolder, reason);
+                     .arg(BytesText(then >= 0 ? then : FreeBytesOf(j->outputFolder).value_or(0)), j->outputFolder, reason);
+    }
     release(std::move(j->run));
     endJob(id, ending.ok() ? Outcome::Finished : Outcome::Failed, reason);
 }

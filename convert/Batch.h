@@ -101,7 +101,7 @@ public:
     // Waits up to the grace period for stopped transcoders to end (they may still be removing
     // their output), killing what is left.
     void waitForStopped();
-    // Holds the batch: every running transcoder's process group is stopped (SIGSTOP), the
+    // Holds the batch: every running transcoder holds its ffmpeg (transcoder::Run::pause), the
     // pre-roll holds, and no job starts until resume(). A stop ends a paused batch as any other.
     void pause();
     void resume();

@@ -96,6 +96,18 @@ bool fits(quint32 sector)
     return sector <= static_cast<quint32>(std::numeric_limits<qint32>::max());
 }
 
+// Why a stretch of sectors and time is no row; empty when it is one.
+QString notListed(qint64 seconds, quint32 first, quint32 last)
+{
+    if (seconds == 0)
+        return QStringLiteral("no playback time");
+    if (!fits(first) || !fits(last))
+        return QStringLiteral("sector %1 lies beyond any disc").arg(fits(first) ? last : first);
+    if (qint64(last) - qint64(first) < 1000)
+        return QStringLiteral("spans fewer than 1000 sectors");
+    return {};
+}
+
 void appendRow(DvdList& list, const QString& caption, const QString& frameSize, qint64 seconds, const TConvertInfo& info,
                const CellTimeEntry* cell)
 {
@@ -134,22 +146,14 @@ void listIfo(IfoReader& reader, const QString& path, DvdList& list, int index, b
     for (int c = 0; c < chains; ++c) {
         PgcPlaybackTime time;
         const int cellCount = reader.ifoGetPGCIInfo(handle, c, time);
-        QVector<PgcCellEntry> cells = reader.ifoGetPGCICells(handle, c);
-        // Only cells that both the count and the table vouch for are read.
-        if (cells.size() > cellCount)
-            cells.resize(qMax(0, cellCount));
-
+        const QVector<PgcCellEntry> cells = VouchedCells(reader.ifoGetPGCICells(handle, c), cellCount);
         const qint64 secs = ToSeconds(time.hours, time.minutes, time.seconds);
-        if (secs == 0 || cells.isEmpty())
-            continue;  // no playback time, or nothing to play
-        if (!fits(cells.first().FirstSector) || !fits(cells.last().LastSector))
-            continue;
+        if (!ChainNotListed(secs, cells).isEmpty())
+            continue;  // the title's chapters go with it
         TConvertInfo title;
         title.AudioId = audioId;
         title.StartSector = cells.first().FirstSector;
         title.EndSector = cells.last().LastSector;
-        if (title.EndSector - title.StartSector < 1000)
-            continue;  // the title's chapters go with it
         title.IfoPath = path;
         title.Duration = secs;
         title.StartSecond = 0;
@@ -168,14 +172,12 @@ void listIfo(IfoReader& reader, const QString& path, DvdList& list, int index, b
             const qint64 csecs = ToSeconds(cell.hours, cell.minutes, cell.seconds);
             const qint64 cellStart = startSecond;
             startSecond += csecs;
-            if (csecs == 0 || !fits(cell.FirstSector) || !fits(cell.LastSector))
+            if (!CellNotListed(cell).isEmpty())
                 continue;
             TConvertInfo chapter;
             chapter.AudioId = audioId;
             chapter.StartSector = cell.FirstSector;
             chapter.EndSector = cell.LastSector;
-            if (chapter.EndSector - chapter.StartSector < 1000)
-                continue;
             chapter.IfoPath = path;
             chapter.Duration = csecs;
             chapter.StartSecond = static_cast<qint32>(cellStart);
@@ -190,6 +192,25 @@ void listIfo(IfoReader& reader, const QString& path, DvdList& list, int index, b
 }
 
 } // namespace
+
+QVector<PgcCellEntry> VouchedCells(QVector<PgcCellEntry> cells, int cellCount)
+{
+    if (cells.size() > cellCount)
+        cells.resize(qMax(0, cellCount));
+    return cells;
+}
+
+QString ChainNotListed(qint64 seconds, const QVector<PgcCellEntry>& cells)
+{
+    if (cells.isEmpty())
+        return QStringLiteral("no cells");
+    return notListed(seconds, cells.first().FirstSector, cells.last().LastSector);
+}
+
+QString CellNotListed(const PgcCellEntry& cell)
+{
+    return notListed(ToSeconds(cell.hours, cell.minutes, cell.seconds), cell.FirstSector, cell.LastSector);
+}
 
 void ListTitles(IfoReader& reader, const QString& ifoPath, DvdList& list)
 {

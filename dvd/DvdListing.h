@@ -91,6 +91,15 @@ QString SecondsToHms(qint64 seconds);
 // The text between the first and the second blank ("MPEG2 720x576 PAL 4:3" -> "720x576").
 QString FrameSizeOf(const QString& videoDescription);
 
+// The listing's rules for one program chain, which dvd-info tells as they are applied here.
+// The cells of a chain that are read: those both the chain's count and its cell table vouch for.
+QVector<PgcCellEntry> VouchedCells(QVector<PgcCellEntry> cells, int cellCount);
+// Why a chain with these (vouched) cells and this playback time is not a title row ("no
+// playback time", "spans fewer than 1000 sectors", ...); empty when it is one.
+QString ChainNotListed(qint64 seconds, const QVector<PgcCellEntry>& cells);
+// Why a cell of a listed title is not a chapter row; empty when it is one.
+QString CellNotListed(const PgcCellEntry& cell);
+
 // Appends the rows of one IFO file for the last title set of `list` (titles only, or titles
 // each followed by their chapters) and sets that title set's row range and stream texts.
 void ListTitles(IfoReader& reader, const QString& ifoPath, DvdList& list);

@@ -164,17 +164,16 @@ void killChild(Child& child)
     }
 }
 
-bool waitForExit(Child& child, int& status, int wakeFd)
+bool waitForEnd(const Child& child, int wakeFd)
 {
     // A pidfd turns readable when the child ends; without one (old kernels, sandboxes) a
-    // short poll tick stands in.
+    // short poll tick stands in. WNOWAIT leaves the child unreaped, its pid still taken.
     const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));
     bool ended = false;
     for (;;) {
-        const pid_t r = waitpid(child.pid, &status, WNOHANG);
-        if (r == child.pid || (r < 0 && errno != EINTR)) {
-            if (r < 0)
-                status = 0;
+        siginfo_t info {};
+        const int r = waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if ((r == 0 && info.si_pid == child.pid) || (r < 0 && errno != EINTR)) {
             ended = true;
             break;
         }
@@ -185,9 +184,41 @@ bool waitForExit(Child& child, int& status, int wakeFd)
     }
     if (exitFd >= 0)
         close(exitFd);
-    if (ended)
-        child.pid = -1;
     return ended;
+}
+
+void reapChild(Child& child, int& status)
+{
+    pid_t r;
+    do
+        r = waitpid(child.pid, &status, 0);
+    while (r < 0 && errno == EINTR);
+    if (r < 0)
+        status = 0;
+    child.pid = -1;
+}
+
+bool waitForExit(Child& child, int& status, int wakeFd)
+{
+    if (!waitForEnd(child, wakeFd))
+        return false;
+    reapChild(child, status);
+    return true;
+}
+
+int holdSignal()
+{
+    // Clear of the first real-time signals, which threading libraries may take for themselves.
+    return SIGRTMIN + 2;
+}
+
+bool sendHold(long long pid, bool hold)
+{
+    if (pid <= 0)
+        return false;
+    sigval value {};
+    value.sival_int = hold ? 1 : 0;
+    return sigqueue(static_cast<pid_t>(pid), holdSignal(), value) == 0;
 }
 
 void signalGroup(long long pid, int signal)

@@ -165,6 +165,31 @@ std::string WithoutPath(std::string_view line, std::string_view path)
     return out;
 }
 
+namespace {
+constexpr std::string_view FreeNoteTail = " bytes free when the write failed)";
+} // namespace
+
+std::string FreeWhenFailedNote(long long bytes)
+{
+    return " (" + std::to_string(bytes < 0 ? 0 : bytes) + std::string(FreeNoteTail);
+}
+
+long long ParseFreeWhenFailed(std::string_view line)
+{
+    const size_t tail = line.rfind(FreeNoteTail);
+    if (tail == std::string_view::npos)
+        return -1;
+    size_t start = tail;
+    while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9')
+        --start;
+    if (start == tail || start < 2 || line.substr(start - 2, 2) != " (" || tail - start > 18)
+        return -1;
+    long long value = 0;
+    for (size_t i = start; i < tail; ++i)
+        value = value * 10 + (line[i] - '0');
+    return value;
+}
+
 void ErrorLines::feed(std::string_view chunk)
 {
     constexpr size_t MaxLine = 4096;  // a line without end (garbage) is not kept without end

@@ -47,6 +47,13 @@ std::string CleanLine(std::string_view line);
 // closing "Conversion failed!" (which says no more than the exit code) are not.
 bool IsErrorLine(std::string_view line);
 
+// The space the output's file system had left when a write failed for want of room, as the
+// transcoder's last line tells it (" (N bytes free when the write failed)"): measured before
+// the partial output is removed, so it says what the failure met.
+std::string FreeWhenFailedNote(long long bytes);
+// The figure of that note in a line; -1 when the line has none.
+long long ParseFreeWhenFailed(std::string_view line);
+
 // The line without a mention of `path`: a leading "PATH: " or "file:PATH: " goes, and any other
 // mention becomes the path's file name.
 std::string WithoutPath(std::string_view line, std::string_view path);

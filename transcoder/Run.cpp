@@ -53,8 +53,14 @@ Run::Run(QObject* parent) : QObject(parent), process_(new QProcess(this))
     process_->setProcessChannelMode(QProcess::MergedChannels);
     const pid_t parentPid = ::getpid();
     // Runs in the child between fork and exec: only async-signal-safe calls.
-    process_->setChildProcessModifier([parentPid] {
+    const int hold = holdSignal();
+    process_->setChildProcessModifier([parentPid, hold] {
         ::setpgid(0, 0);
+        // A hold sent before the transcoder has its handler waits for it instead of killing it.
+        sigset_t holdSet;
+        sigemptyset(&holdSet);
+        sigaddset(&holdSet, hold);
+        ::sigprocmask(SIG_BLOCK, &holdSet, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parentPid)  // the program died before the line above took effect
             ::_exit(127);
@@ -124,9 +130,8 @@ void Run::stop(int graceMs)
     if (!isRunning())
         return;
     stopping_ = true;
+    paused_ = false;  // a held transcoder acts on SIGTERM and kills its held ffmpeg
     process_->terminate();
-    if (paused_)
-        resume();  // a stopped group cannot act on SIGTERM
     QTimer::singleShot(graceMs, this, [this] {
         if (process_->state() != QProcess::NotRunning)
             kill();
@@ -143,7 +148,7 @@ void Run::pause()
 {
     if (!isRunning() || paused_)
         return;
-    signalGroup(pid_, SIGSTOP);
+    sendHold(pid_, true);
     paused_ = true;
 }
 
@@ -151,7 +156,7 @@ void Run::resume()
 {
     if (!paused_)
         return;
-    signalGroup(pid_, SIGCONT);
+    sendHold(pid_, false);
     paused_ = false;
 }
 

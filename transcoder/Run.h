@@ -2,7 +2,8 @@
 // errors merged on one channel and handed on in chunks as they arrive, the program directory as
 // working directory, a process group of its own (so ending the group ends the ffmpeg it started),
 // tied to our life (it gets SIGTERM when the program dies, even by SIGKILL), stopped politely
-// (SIGTERM) and then for good (SIGKILL to the group), paused and resumed as a group. It keeps the
+// (SIGTERM) and then for good (SIGKILL to the group), held and released by the transcoder's own
+// hold signal (it stops its ffmpeg, never itself, so it still ends with us). It keeps the
 // last error line the transcoder printed, so a failure can be told in the transcoder's words.
 // Signals arrive on the thread that owns the run; no thread of our own is involved.
 #pragma once
@@ -63,7 +64,8 @@ public:
     void stop(int graceMs);
     // SIGKILL to the whole group at once.
     void kill();
-    // SIGSTOP / SIGCONT to the whole group.
+    // Holds the transcoder's work where it is (sendHold) and releases it; the transcoder itself
+    // keeps running, so a stop or the program's death still ends it and its ffmpeg.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }

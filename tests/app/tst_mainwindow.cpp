@@ -92,6 +92,7 @@ private slots:
     void builtInFace_data();
     void builtInFace();
     void damagedSkinKeepsTheRest();
+    void skinWithoutTheEditionsLayout();
     void openDialogStartsWhereFilesWereChosen();
 };
 
@@ -534,7 +535,7 @@ void TestMainWindow::damagedSkinKeepsTheRest()
     Tfm_main w("Video Converter", program, {}, &prompt);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(prompt.texts(), QStringList{QString("Parts of the skin \"%1skn.skn\" were left out, line %2: unknown object type "
+    QCOMPARE(prompt.texts(), QStringList{QString("Parts of the skin \"%1skn.skn\" cannot be used, line %2: unknown object type "
                                                  "\"buton\" (button, text, slider or area).").arg(program).arg(line)});
     QVERIFY(w.skin().isLoaded());
     QVERIFY(!w.skin().usesBuiltInFace());
@@ -543,6 +544,36 @@ void TestMainWindow::damagedSkinKeepsTheRest()
         QVERIFY2(w.skin().objectNames().contains(kept), kept);
     QVERIFY(w.skin().keyOf("openfiles"));
     QVERIFY(!w.skin().keyOf("converter"));
+    QVERIFY(w.close());
+}
+
+void TestMainWindow::skinWithoutTheEditionsLayout()
+{
+    // A skin that lacks the edition's layout is told once, and the window takes its built-in
+    // face for that layout: never another layout's objects over its controls.
+    QFile built(ProgramDir + "skn.skn");
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QByteArray damaged = built.readAll();
+    const QByteArray layout = "\"name\": \"file\",\n          \"background\"";
+    QVERIFY(damaged.contains(layout));
+    damaged.replace(damaged.indexOf(layout), layout.size(), "\"name\": \"elsewhere\",\n          \"background\"");
+    QTemporaryDir dir;
+    const QString program = programCopy(dir, &damaged);
+    ScriptedPrompt prompt;
+    Tfm_main w("Video Converter", program, {}, &prompt);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(prompt.messages.size(), 1);
+    const QString told = prompt.messages[0].text;
+    QVERIFY2(told.startsWith(QString("Cannot load the skin \"%1skn.skn\", line ").arg(program))
+                 && told.endsWith(": the form has no layout \"file\".\nThe window opens with a plain face."),
+             qPrintable(told));
+    QVERIFY(w.skin().usesBuiltInFace());
+    QCOMPARE(w.skin().layoutName(), QString("file"));
+    for (const char* name : {"openfiles", "converter", "file"}) {
+        auto* b = w.skin().findChild<QPushButton*>(name);
+        QVERIFY2(b && b->isVisible(), name);
+    }
     QVERIFY(w.close());
 }
 

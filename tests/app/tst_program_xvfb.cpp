@@ -21,6 +21,7 @@ class TestProgramXvfb : public QObject {
 private slots:
     void editionsMapTheirWindow_data();
     void editionsMapTheirWindow();
+    void argumentsThatLookLikeQtOptionsAreFiles();
 };
 
 void TestProgramXvfb::editionsMapTheirWindow_data()
@@ -64,6 +65,38 @@ void TestProgramXvfb::editionsMapTheirWindow()
     QCOMPARE(items, directions);
     QCOMPARE(w.form().cb_channel->isVisible(), true);
     QVERIFY(w.close());
+}
+
+void TestProgramXvfb::argumentsThatLookLikeQtOptionsAreFiles()
+{
+    // Every argument is a file to add, whatever it looks like: none of them is taken by Qt as
+    // its own option (a platform that does not exist would abort the program, a style or a
+    // session would swallow the name after it, "-reverse" would mirror the window). None of
+    // these files exists, so the window names each one in its message.
+    QTemporaryDir home;
+    QProcess program;
+    program.setProcessEnvironment(xwindows::programEnvironment(home.path()));
+    program.setWorkingDirectory(home.path());
+    const QStringList args{"-platform", "a.mp4", "-style", "b.mp4", "-stylesheet", "c.mp4", "-session", "d.mp4", "-reverse"};
+    program.start(ProgramDir + "Video Converter", args);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!xwindows::viewableWindow("Video Converter").isEmpty(), 20000);
+    QString told;
+    QTRY_VERIFY_WITH_TIMEOUT((told = [&] {
+                                 QFile log(home.path() + "/prompts.log");
+                                 return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+                             }()).contains("d.mp4"),
+                             20000);
+    for (const QString& a : args)
+        QVERIFY2(told.contains(home.path() + "/" + a), qPrintable(a + " in " + told));
+    QCOMPARE(program.state(), QProcess::Running);
+    const QString shots = QStringLiteral(VC_BINARY_DIR "/screenshots");
+    QDir().mkpath(shots);
+    xwindows::screenshot(shots + "/program-qt-like-arguments.png");
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(15000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 VC_TEST_MAIN(TestProgramXvfb)

@@ -1,6 +1,7 @@
-// Runs one conversion ("job") or one probe ("probe") of SOURCE with the transcoder in PROGRAM_DIR
-// and waits to be killed: the test kills this process and then looks for transcoders left over.
-// Usage: killed_helper job|probe PROGRAM_DIR SOURCE OUTPUT_FOLDER
+// Runs one conversion ("job"), one probe ("probe") or one conversion paused at its first progress
+// ("paused", at real-time speed) of SOURCE with the transcoder in PROGRAM_DIR and waits to be
+// killed: the test kills this process and then looks for transcoders left over.
+// Usage: killed_helper job|probe|paused PROGRAM_DIR SOURCE OUTPUT_FOLDER
 #include "ui/convert/ConversionController.h"
 #include "ui/sources/SourceList.h"
 #include "tests/convert/StandIn.h"
@@ -16,7 +17,8 @@ int main(int argc, char* argv[])
     if (args.size() != 5)
         return 2;
     standin::Window win(args[2]);
-    win.useProfile(7, {QStringLiteral("320x240")}, 0);
+    const bool paused = args[1] == QLatin1String("paused");
+    win.useProfile(7, {QStringLiteral("320x240")}, 0, 2, 2, paused ? QStringLiteral("-vf realtime") : QString());
     win.form.ed_output->setText(args[4]);
     SourceList list(*win.ctx);
     win.ctx->fileRows = &list;
@@ -30,5 +32,13 @@ int main(int argc, char* argv[])
             conv.StartConversion();
         }
     });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (paused && win.status(0).endsWith(u'%')) {
+            conv.TogglePauseConversion();
+            poll.stop();
+        }
+    });
+    poll.start(20);
     return app.exec();
 }

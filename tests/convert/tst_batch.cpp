@@ -420,8 +420,8 @@ private slots:
         QVERIFY(holds[2].startsWith(QLatin1String("1 only 1.0 MiB free")));
         QVERIFY(batch.isPaused() && batch.isHeldForSpace());
         const qint64 pid = program->calls().at(1).pid;
-        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         QTRY_COMPARE(standin::processState(program->children().at(0)), QByteArray("T"));
+        QVERIFY(standin::processState(pid) != QByteArray("T"));  // held, never stopped itself
         const qsizetype seen = rec.positions[1].size();
         QTest::qWait(300);
         QVERIFY(rec.positions[1].size() <= seen + 1);
@@ -473,12 +473,25 @@ private slots:
         QCOMPARE(program->calls().size(), 0);
     }
 
-    // A transcoder that reports a full disk fails with that said first.
+    // A transcoder that reports a full disk fails with that said first, and with the space the
+    // failed write met when the transcoder tells it (the folder has more once the partial output
+    // is gone); else the space there is now.
+    void aFullDiskIsTheReason_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("free");
+        QTest::newRow("space told") << "say register.dat: cannot write: no space left (1024 bytes free when the write failed)\\n\n"
+                                    << "1.0 KiB";
+        QTest::newRow("space measured") << "say Conversion failed!\\r\\n\n" << QString();
+    }
+
     void aFullDiskIsTheReason()
     {
+        QFETCH(QString, last);
+        QFETCH(QString, free);
         program->jobScript(QStringLiteral("default"),
-                           QStringLiteral("progress 1 2 0\nsay av_interleaved_write_frame(): No space left \nsay on device\\r\\n\n"
-                                          "say Conversion failed!\\r\\n\nexit 1\n"));
+                           QStringLiteral("progress 1 2 0\nsay av_interleaved_write_frame(): No space left \nsay on device\\r\\n\n")
+                               + last + QStringLiteral("exit 1\n"));
         FileRows rows = files({QStringLiteral("a.avi")});
         convert::Batch batch;
         Recorder rec(batch);
@@ -487,6 +500,9 @@ private slots:
         QCOMPARE(rec.events, (QStringList{"start 0", "end 0 failed", "batch completed"}));
         QVERIFY2(rec.reasons[0].startsWith(QStringLiteral("The disk is full: ")), qPrintable(rec.reasons[0]));
         QVERIFY(rec.reasons[0].contains(QStringLiteral(" free in ") + out + QStringLiteral(". The conversion failed")));
+        if (!free.isEmpty())
+            QVERIFY2(rec.reasons[0].startsWith(QStringLiteral("The disk is full: ") + free + QStringLiteral(" free in ")),
+                     qPrintable(rec.reasons[0]));
     }
 
     // A pause stops the transcoder with the ffmpeg it started, where they are, and holds the
@@ -510,8 +526,8 @@ private slots:
         const qint64 pid = program->calls().at(0).pid;
         const qint64 child = program->children().at(0);
         batch.pause();
-        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         QTRY_COMPARE(standin::processState(child), QByteArray("T"));
+        QVERIFY(standin::processState(pid) != QByteArray("T"));
         const qsizetype seen = rec.positions[1].size();
         QTest::qWait(400);
         QVERIFY(rec.positions[1].size() <= seen + 1);  // at most a line written before the pause
@@ -588,8 +604,10 @@ private slots:
             pids << c.pid;
         QCOMPARE(pids.size(), 6);
         batch.pause();
-        for (const qint64 pid : pids)
+        for (const qint64 pid : pids.mid(0, 3))
             QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        for (const qint64 pid : pids.mid(3))
+            QVERIFY(standin::processState(pid) != QByteArray("T"));
         batch.resume();
         for (const qint64 pid : pids)
             QTRY_VERIFY(standin::processState(pid) != QByteArray("T"));

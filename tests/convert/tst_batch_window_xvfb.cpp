@@ -151,10 +151,10 @@ private slots:
         QVERIFY(w.state().IsConverting);
         QVERIFY(w.skin().isObjectToggled(QStringLiteral("pauseconverter")));
         const qint64 pid = w.state().EncoderProcessHandle->processId();
-        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
         const QList<qint64> ffmpeg = childrenOf(pid);
         QCOMPARE(ffmpeg.size(), 1);
         QTRY_COMPARE(standin::processState(ffmpeg[0]), QByteArray("T"));
+        QVERIFY(standin::processState(pid) != QByteArray("T"));  // holds its ffmpeg, never stopped itself
         QTest::qWait(300);  // a line written just before the pause may still come in
         const int bar = w.form().ProgressBar1->value();
         const QString paused = c.status(0);
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(dragAndDrop(w, {local(clip)}, w.form().lv->geometry().center()));
         QTRY_COMPARE(c.prompt.texts(), QStringList{refusal::StopConvert});
         QCOMPARE(w.form().lv->topLevelItemCount(), 1);
-        QCOMPARE(standin::processState(pid), QByteArray("T"));
+        QCOMPARE(standin::processState(ffmpeg[0]), QByteArray("T"));
 
         // Ctrl+P resumes.
         w.activateWindow();
@@ -205,7 +205,7 @@ private slots:
         // Stop while paused; paused, the remaining time stands still.
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(w.state().ConversionPaused);
-        QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        QTRY_COMPARE(standin::processState(ffmpeg[0]), QByteArray("T"));
         QTest::qWait(300);
         const QString remaining = w.form().ProgressBar1->format();
         QTest::qWait(1500);

@@ -140,6 +140,24 @@ private slots:
         QCOMPARE(win->state.OutputFolder, out + u'/');
     }
 
+    // Paused before the job's first progress line, the row says so and nothing more; resumed,
+    // it gets its own text back until the progress comes.
+    void pausedBeforeTheFirstProgress()
+    {
+        program->jobScript(QStringLiteral("default"), QStringLiteral("sleep 600\nprogress 1 2 20\noutput\n"));
+        addRow(QStringLiteral("a.avi"));
+        const QString before = win->status(0);
+        conv->StartConversion();
+        QTRY_VERIFY(!program->calls().isEmpty());
+        conv->TogglePauseConversion();
+        QCOMPARE(win->status(0), ConversionController::StatusPaused);
+        conv->TogglePauseConversion();
+        QCOMPARE(win->status(0), before);
+        QVERIFY(waitIdle());
+        QCOMPARE(win->status(0), QStringLiteral("Finish"));
+        QVERIFY(!statuses[0].join(u'|').contains(QStringLiteral("Paused ")));
+    }
+
     void chainsJobsAndNamesOutputs()
     {
         program->jobScript(QStringLiteral("default"), QStringLiteral("progress 1 2 5\noutput\n"));

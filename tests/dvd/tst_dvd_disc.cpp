@@ -436,6 +436,53 @@ private slots:
         QVERIFY(!one.out.contains("VTS_01"));
     }
 
+    // A damaged cell whose sector lies past the end of any disc: dvd-info tells each chain and
+    // cell as the listing (the window's reader process) takes it, and names why it is not listed.
+    void dvdInfoAgreesWithTheListing_data()
+    {
+        QTest::addColumn<int>("field");  // the byte's place in the cell's entry
+        QTest::addColumn<QString>("why");
+        QTest::newRow("last sector") << 0x14 << "not listed: sector 2147";
+        QTest::newRow("first sector") << 0x08 << "not listed: sector 2147";
+    }
+    void dvdInfoAgreesWithTheListing()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        QVERIFY(disccopy::CopyDisc(dir.path()));
+        const QByteArray ifo = disccopy::ReadTitleSetIfo(dir.path(), 2);
+        const qint64 chain = disccopy::ChainOffset(ifo, 0);
+        const qint64 cells = chain + (uchar(ifo[chain + 0xE8]) << 8 | uchar(ifo[chain + 0xE9]));
+        QVERIFY(disccopy::PatchTitleSet(dir.path(), 2, cells + field, QByteArray(1, char(0x80))));
+        const Run r = dvdInfo({dir.path()});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains(why) && r.out.contains(" lies beyond any disc"), qPrintable(r.out));
+        // What dvd-info calls listed, per title set: chains, and cells of listed chains.
+        QList<int> titles, chapters;
+        for (const QString& line : r.out.split('\n')) {
+            if (line.startsWith("Title set: ")) {
+                titles << 0;
+                chapters << 0;
+            } else if (line.startsWith("  Chain ") && line.endsWith(", listed")) {
+                ++titles.last();
+            } else if (line.startsWith("    Cell ") && line.endsWith(", listed")) {
+                ++chapters.last();
+            }
+        }
+        for (bool titleMode : {true, false}) {
+            ProcessIfoReader reader(QStringLiteral(VC_PROGRAM_DIR "/dvd-info"));
+            DvdList list;
+            QVERIFY(FindTitleSets(reader, dir.path(), titleMode, list));
+            QCOMPARE(reader.refusals(), QStringList());
+            QCOMPARE(list.TitleSets.size(), titles.size());
+            for (int i = 0; i < titles.size(); ++i) {
+                const int rows = list.TitleSets[i].EndRow - list.TitleSets[i].FirstRow;
+                QCOMPARE(rows, titleMode ? titles[i] : titles[i] + chapters[i]);
+            }
+        }
+    }
+
     void dvdInfoFailures()
     {
         QTemporaryDir empty;

@@ -133,6 +133,16 @@ inline bool running(int pid)
     return paren > 0 && paren + 2 < s.size() && s[paren + 2] != 'Z';
 }
 
+// The state letter of a process ("T" stopped, "Z" zombie); empty when gone.
+inline QByteArray processState(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray s = stat.readAll();
+    return s.mid(s.lastIndexOf(')') + 2, 1);
+}
+
 // Running processes (not zombies) whose command line contains the text.
 inline QList<int> processesMentioning(const QString& text)
 {

@@ -1,12 +1,14 @@
 // Black-box runs of the built register.dat with the real ffmpeg on clips made at test time:
 // the probe report as the program's parser reads it, progress lines, names that look like
-// protocols or hold quotes, every bad input, encoder snapping and AMR, and stops that leave no
-// ffmpeg and no partial output behind.
+// protocols or hold quotes, every bad input, encoder snapping and AMR, stops that leave no
+// ffmpeg and no partial output behind, and holds.
 #include "tests/support/Fixtures.h"
 #include "tests/support/TestMain.h"
 #include "tests/tools/RegisterRun.h"
+#include "transcoder/Run.h"
 
 #include <QScopeGuard>
+#include <optional>
 #include <QtTest>
 
 #include <signal.h>
@@ -379,10 +381,17 @@ private slots:
         QVERIFY(r.normalExit);
         QCOMPARE(r.code, 105);  // the output folder cannot be written
         // The last line, which the program shows for the failed row, names the output and why.
+        // With it the space the failed write met, measured before the partial output went: on
+        // this file system next to nothing, where 256 KiB are free once it has gone.
         const QList<QByteArray> lines = r.err.trimmed().split('\n');
-        QCOMPARE(QString::fromUtf8(lines.last()),
-                 QStringLiteral("register.dat: cannot write \"%1\": no space left on the device holding the output folder "
-                                "\"%2\"; the partial output was removed").arg(out, folder));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^register.dat: cannot write \"%1\": no space left on the device holding the "
+                                              "output folder \"%2\" \\((\\d+) bytes free when the write failed\\); the "
+                                              "partial output was removed$")
+                                   .arg(QRegularExpression::escape(out), QRegularExpression::escape(folder)))
+                .match(QString::fromUtf8(lines.last()));
+        QVERIFY2(m.hasMatch(), lines.last().constData());
+        QVERIFY2(m.captured(1).toLongLong() < 64 * 1024, lines.last().constData());
         QVERIFY2(!r.err.contains("/proc/self/fd"), r.err.right(800).constData());
         QCOMPARE(allEntries(folder), QStringList());
     }
@@ -602,6 +611,66 @@ private slots:
         QCOMPARE(waitForNoProcess(input), QList<int>());
         QVERIFY(stopTime.elapsed() < 5000);
         QCOMPARE(allEntries(folder), QStringList{QStringLiteral("source.avi")});
+    }
+
+    // A hold, as the program sends it (before the transcoder is even running, or under way),
+    // stops ffmpeg and nothing else: no progress while held, the transcoder itself never stopped.
+    // Released, the job ends complete; stopped while held, it ends as any stop does.
+    void holds_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<bool>("release");
+        QTest::newRow("held under way, released") << false << true;
+        QTest::newRow("held at the start, released") << true << true;
+        QTest::newRow("held under way, stopped") << false << false;
+    }
+    void holds()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(bool, release);
+        static int round = 0;
+        const QString folder = freshFolder(QStringLiteral("hold-%1").arg(++round));
+        const QString input = folder + QStringLiteral("/source.avi");
+        QVERIFY(QFile::copy(clip("long.avi"), input));
+        transcoder::Run run;
+        QByteArray out;
+        std::optional<transcoder::Ending> ending;
+        connect(&run, &transcoder::Run::output, this, [&](const QByteArray& chunk) { out += chunk; });
+        connect(&run, &transcoder::Run::ended, this, [&](const transcoder::Ending& e) { ending = e; });
+        run.start(program(), jobArgs(input, folder + QStringLiteral("/out.mp4"), {"-vf", "realtime", "-t", "3"}), folder);
+        auto lastSeconds = [&] { return progressSeconds(out.mid(out.lastIndexOf('\r', out.size() - 2) + 1)); };
+        if (!atStart)
+            QTRY_VERIFY_WITH_TIMEOUT(lastSeconds() >= 1, 30000);
+        run.pause();
+        QList<int> ffmpeg;
+        QTRY_VERIFY_WITH_TIMEOUT(!(ffmpeg = childrenOf(int(run.pid()))).isEmpty(), 10000);
+        QTRY_COMPARE(processState(ffmpeg[0]), QByteArray("T"));
+        QTest::qWait(300);  // a line written just before the hold may still come in
+        const qsizetype seen = out.size();
+        QTest::qWait(1200);
+        QCOMPARE(out.size(), seen);
+        QVERIFY(processState(int(run.pid())) != "T");
+        QVERIFY(!ending);
+        if (release) {
+            run.resume();
+            QTRY_VERIFY(processState(ffmpeg[0]) != "T");
+            QTRY_VERIFY_WITH_TIMEOUT(ending.has_value(), 30000);
+            QVERIFY2(ending->ok(), qPrintable(run.errorLine()));
+            long long furthest = 0;
+            for (const QByteArray& line : out.split('\r'))
+                furthest = std::max(furthest, progressSeconds(line));
+            QVERIFY(furthest >= 2);  // the progress went on after the release
+            QVERIFY(qAbs(fixtures::probe(folder + QStringLiteral("/out.mp4"), QStringLiteral("format=duration")).toDouble() - 3.0) < 0.2);
+        } else {
+            QElapsedTimer stopTime;
+            stopTime.start();
+            run.stop(5000);
+            QTRY_VERIFY_WITH_TIMEOUT(ending.has_value(), 5000);
+            QVERIFY(stopTime.elapsed() < 2000);  // the transcoder ended it, not the grace's SIGKILL
+            QCOMPARE(ending->exitCode, 108);
+            QCOMPARE(waitForNoProcess(input), QList<int>());
+            QCOMPARE(allEntries(folder), QStringList{QStringLiteral("source.avi")});
+        }
     }
 };
 

@@ -330,6 +330,10 @@ private slots:
         QCOMPARE(QString::fromStdString(reg::writeFailure(ENOSPC, "/v/My Video/a.avi", "/v/My Video")),
                  QStringLiteral("cannot write \"/v/My Video/a.avi\": no space left on the device holding the output folder "
                                 "\"/v/My Video\"; the partial output was removed"));
+        QCOMPARE(QString::fromStdString(reg::writeFailure(EDQUOT, "/v/a.avi", "/v", 4096)),
+                 QStringLiteral("cannot write \"/v/a.avi\": the disk quota for the output folder \"/v\" is used up "
+                                "(4096 bytes free when the write failed); the partial output was removed"));
+        QCOMPARE(transcoder::ParseFreeWhenFailed(reg::writeFailure(ENOSPC, "/v/a (1 bytes free when.avi", "/v", 0)), 0LL);
         reg::MessageFilter quiet("file:/tmp/.a.XXXXXX.avi", "/tmp/a.avi");
         QCOMPARE(QString::fromStdString(quiet.feed("Input #0, avi, from 'file:/in.avi':\n", 36)),
                  QStringLiteral("Input #0, avi, from 'file:/in.avi':\n"));

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString ProgramDir = QStringLiteral(VC_PROGRAM_DIR "/");
@@ -55,6 +57,7 @@ private slots:
     void initTestCase();
     void layouts_data();
     void layouts();
+    void spoiledPictures();
 };
 
 void TestSkinXvfb::initTestCase()
@@ -144,6 +147,78 @@ void TestSkinXvfb::layouts()
     QFile log(home.path() + "/prompts.log");
     if (log.open(QIODevice::ReadOnly))
         QVERIFY2(!log.readAll().contains("Cannot load the skin"), "the program reported a skin error");
+}
+
+void TestSkinXvfb::spoiledPictures()
+{
+    // The built skin with pictures spoiled as a copy or a download spoils them: the program
+    // starts at once (a FIFO among the pictures is not opened), names every spoiled file, and
+    // every button is there: in its own picture, in its normal one, or as an ordinary button
+    // with its label.
+    QTemporaryDir dir;
+    const QString copy = dir.path() + "/program/";
+    QDir().mkpath(copy);
+    for (const QFileInfo& entry : QDir(ProgramDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (entry.fileName() == "Video Converter")  // a copy: the program's folder is where it lies
+            QFile::copy(entry.absoluteFilePath(), copy + entry.fileName());
+        else if (entry.fileName() != "skin")
+            QFile::link(entry.absoluteFilePath(), copy + entry.fileName());
+    QVERIFY(QProcess::execute("cp", {"-r", ProgramDir + "skin", copy + "skin"}) == 0);
+    const QString pictures = copy + "skin/file/";
+    QVERIFY(QFile::resize(pictures + "converter.png", QFileInfo(pictures + "converter.png").size() / 2));
+    QFile altered(pictures + "openfiles.png");
+    QVERIFY(altered.open(QIODevice::ReadWrite));
+    QByteArray bytes = altered.readAll();
+    const int idat = int(bytes.indexOf("IDAT"));
+    QVERIFY(idat > 0);
+    for (int i = idat + 4 + 40; i < idat + 4 + 100 && i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ 0x5a);
+    altered.seek(0);
+    altered.write(bytes);
+    altered.close();
+    QVERIFY(QFile::remove(pictures + "close_disabled.png"));
+    QVERIFY(QFile::remove(pictures + "stopconverter_hover.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pictures + "stopconverter_hover.png").constData(), 0600), 0);
+
+    QTemporaryDir home;
+    QProcess program;
+    program.setProcessEnvironment(xwindows::programEnvironment(home.path()));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(copy + "Video Converter", {});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    pointAt(QPoint(2, 2));
+    QRect box;
+    QTRY_VERIFY_WITH_TIMEOUT((box = drawnBox(screen())).size() == QSize(designed::windowWidth, designed::windowHeight), 15000);
+    QTest::qWait(500);
+    const QImage face = screen().copy(box);
+    QVERIFY(face.save(ShotDir + "spoiled-pictures.png"));
+
+    QFile log(home.path() + "/prompts.log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString told = QString::fromUtf8(log.readAll());
+    QVERIFY2(told.startsWith("error\tParts of the skin \"" + copy + "skn.skn\" cannot be used"), qPrintable(told));
+    for (const char* file : {"converter.png\"; button \"converter\" takes the built-in look",
+                             "openfiles.png\"; button \"openfiles\" takes the built-in look",
+                             "close_disabled.png\"; button \"close\" shows its normal picture instead",
+                             "stopconverter_hover.png\" is not a regular file; button \"stopconverter\" shows its normal picture instead"})
+        QVERIFY2(told.contains(QString("skin/file/") + QLatin1String(file)), qPrintable(told + file));
+
+    // Where the spoiled buttons are, something is drawn over the face picture.
+    const std::optional<skin::FormDef> form = skin::readSkinForm(ProgramDir + "skn.skn", "popvideoconverter", nullptr);
+    QVERIFY(form);
+    const skin::LayoutDef& layout = form->layouts.first();
+    QCOMPARE(layout.name, QString("file"));
+    const QImage background = QImage(layout.background.file).convertToFormat(QImage::Format_RGB32);
+    for (const skin::ObjectDef& o : layout.objects)
+        if (o.name == "converter" || o.name == "openfiles" || o.name == "close")
+            QVERIFY2(differingPixels(background.copy(o.rect), face.copy(o.rect)) > o.rect.width() * o.rect.height() / 10,
+                     qPrintable(o.name));
+
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 VC_TEST_MAIN(TestSkinXvfb)

@@ -21,7 +21,10 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +153,9 @@ private slots:
     void deeplyNested_data();
     void deeplyNested();
     void plainFace();
+    void picturesThatCannotBeUsed_data();
+    void picturesThatCannotBeUsed();
+    void missingLayout();
     void facets();
     void events();
     void disabledButton();
@@ -375,11 +381,12 @@ void TestSkinHost::brokenSkin_data()
     QTest::addColumn<QByteArray>("with");     // ... with this
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("says");
-    QTest::addColumn<QString>("lost");  // the object left out of layout "one"; empty: the file cannot be used
+    QTest::addColumn<QString>("lost");  // the object left out of layout "one"; empty: the file cannot be used; "-": none
     QTest::newRow("missing comma") << QByteArray("\"rect\": [0, 0, 200, 20], \"action\"") << QByteArray("\"rect\": [0, 0, 200, 20] \"action\"") << 7 << "expected \",\" or \"}\"" << "";
     QTest::newRow("unknown type") << QByteArray("\"type\": \"button\", \"rect\": [10") << QByteArray("\"type\": \"buton\", \"rect\": [10") << 8 << "unknown object type \"buton\"" << "go";
-    QTest::newRow("missing picture") << QByteArray("\"normal\": \"b.png\" }") << QByteArray("\"normal\": \"nowhere.png\" }") << 10 << "cannot read the picture \"nowhere.png\"" << "x";
-    QTest::newRow("picture of the wrong size") << QByteArray("[160, 0, 40, 20]") << QByteArray("[160, 0, 30, 20]") << 10 << "is 40x20, its place is 30x20" << "x";
+    // A button's picture that cannot be used costs nothing: the button takes the built-in look.
+    QTest::newRow("missing picture") << QByteArray("\"normal\": \"b.png\" }") << QByteArray("\"normal\": \"nowhere.png\" }") << 10 << "cannot read the picture \"nowhere.png\"" << "-";
+    QTest::newRow("picture of the wrong size") << QByteArray("[160, 0, 40, 20]") << QByteArray("[160, 0, 30, 20]") << 10 << "is 40x20, its place is 30x20" << "-";
     QTest::newRow("outside the form") << QByteArray("[60, 30, 130, 20]") << QByteArray("[160, 30, 130, 20]") << 11 << "does not lie inside the form" << "hint";
     QTest::newRow("unknown key") << QByteArray("\"size\": 12,") << QByteArray("\"fontsize\": 12,") << 11 << "unknown key \"fontsize\"" << "hint";
     QTest::newRow("bad colour") << QByteArray("#ffffff") << QByteArray("#ffffzz") << 11 << "is not a colour" << "hint";
@@ -430,7 +437,7 @@ void TestSkinHost::brokenSkin()
     if (lost == "label")
         kept.removeLast();  // the second "go" is the one left out
     else
-        kept.removeOne(lost);
+        kept.removeOne(lost);  // "-": none
     QCOMPARE(h.host->objectNames(), kept);
 }
 
@@ -474,12 +481,12 @@ void TestSkinHost::faultsCollected()
     QCOMPARE(names, QStringList({"title", "go", "x", "hint", "play_bar", "label"}));
 
     const QString message = skin::faultMessage(dir.path() + "/skn.skn", r);
-    QVERIFY2(message.startsWith(QString("Parts of the skin \"%1/skn.skn\" were left out").arg(dir.path())), qPrintable(message));
+    QVERIFY2(message.startsWith(QString("Parts of the skin \"%1/skn.skn\" cannot be used").arg(dir.path())), qPrintable(message));
     for (int i = 0; i < std::min(faults, skin::ShownFaults); ++i)
         QVERIFY2(message.contains(QString("line %1: ").arg(lines[i])), qPrintable(message));
     QCOMPARE(message.count(QLatin1String("line ")), std::min(faults, skin::ShownFaults));
     if (faults == 1)
-        QCOMPARE(message, QString("Parts of the skin \"%1/skn.skn\" were left out, line %2: unknown object type \"buton\" "
+        QCOMPARE(message, QString("Parts of the skin \"%1/skn.skn\" cannot be used, line %2: unknown object type \"buton\" "
                                   "(button, text, slider or area).").arg(dir.path()).arg(lines[0]));
     else
         QVERIFY2(message.contains(QString(", %1 faults:\n").arg(faults)), qPrintable(message));
@@ -533,6 +540,129 @@ void TestSkinHost::plainFace()
     write(dir.path() + "/skn.skn", smallSkin(dir.path()));
     QVERIFY(h.host->loadSkin(dir.path() + "/skn.skn", Form, &error));
     QVERIFY(h.host->findObject("hint"));
+}
+
+void TestSkinHost::picturesThatCannotBeUsed_data()
+{
+    // How a picture of the small skin is spoiled, what the message says (with the file's name),
+    // and how the object it belongs to looks afterwards.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("look");  // "plain": a push button; else the state showing b.png in its place
+    QTest::newRow("hover missing") << "b_hover.png" << "remove" << "cannot read the picture \"b_hover.png\"; button \"go\" shows its normal picture instead" << "hover";
+    QTest::newRow("disabled a FIFO") << "b_disabled.png" << "fifo" << "the picture \"b_disabled.png\" is not a regular file; button \"go\" shows its normal picture instead" << "disabled";
+    QTest::newRow("pressed cut in half") << "b_pressed.png" << "half" << "cannot decode the picture \"b_pressed.png\"; button \"go\" shows its normal picture instead" << "pressed";
+    QTest::newRow("hover altered inside") << "b_hover.png" << "alter" << "cannot decode the picture \"b_hover.png\"; button \"go\" shows its normal picture instead" << "hover";
+    QTest::newRow("normal cut in half") << "b.png" << "half" << "cannot decode the picture \"b.png\"; button \"go\" takes the built-in look" << "plain";
+    QTest::newRow("normal a FIFO") << "b.png" << "fifo" << "the picture \"b.png\" is not a regular file; button \"go\" takes the built-in look" << "plain";
+    QTest::newRow("track cut in half") << "track.png" << "half" << "cannot decode the picture \"track.png\"; slider \"play_bar\" is drawn plainly" << "normal";
+    QTest::newRow("background cut in half") << "face.png" << "half" << "cannot decode the picture \"face.png\"; layout \"one\" is drawn on a plain background" << "normal";
+}
+
+void TestSkinHost::picturesThatCannotBeUsed()
+{
+    // Every object stays, in a usable look, and the fault is told with the file's name; a
+    // picture that is not a regular file is never opened (a FIFO would hold the start up).
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    QFETCH(QString, says);
+    QFETCH(QString, look);
+    Host h;
+    const QString dir = h.dir.path();
+    write(dir + "/skn.skn", smallSkin(dir));
+    const QString path = dir + "/" + file;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    f.close();
+    if (damage == "remove") {
+        QVERIFY(QFile::remove(path));
+    } else if (damage == "fifo") {
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (damage == "half") {
+        QVERIFY(QFile::resize(path, bytes.size() / 2));
+    } else {
+        // The header stays, the compressed pixels change.
+        const int idat = int(bytes.indexOf("IDAT"));
+        QVERIFY(idat > 0);
+        const int length = uchar(bytes[idat - 2]) << 8 | uchar(bytes[idat - 1]);
+        for (int i = idat + 4; i < idat + 4 + length; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5a);
+        write(path, bytes);
+    }
+
+    QString error;
+    QVERIFY2(h.host->loadSkin(dir + "/skn.skn", Form, &error), qPrintable(error));
+    QVERIFY2(error.contains(says), qPrintable(error));
+    QVERIFY2(error.startsWith(QString("Parts of the skin \"%1/skn.skn\" cannot be used").arg(dir)), qPrintable(error));
+    QCOMPARE(h.host->objectNames(), QStringList({"title", "go", "x", "hint", "play_bar", "label"}));
+    h.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    const QImage face = h.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect go = h.host->objectRect("go");
+    auto *button = qobject_cast<QPushButton*>(h.host->keyOf("go"));
+    if (look == "plain") {
+        // A push button as the built-in face has, in the button's place, that clicks.
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(button->geometry(), go);
+        QSignalSpy clicked(h.host, &SkinHost::clicked);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        // The close button keeps the plain face's glyph, drawn over the whole of its place.
+        const QRect x = h.host->objectRect("x");
+        QVERIFY(face.pixelColor(x.topLeft() + QPoint(1, 1)) != QColor(Qt::darkBlue));
+    } else {
+        // In every state the button shows a picture, never a hole in the face; the state whose
+        // picture was spoiled shows the normal one (b.png, grey).
+        QVERIFY(!button);
+        h.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        const auto shown = [&] { return h.window.grab().toImage().pixelColor(go.center()); };
+        QMap<QString, QColor> states;
+        h.host->keyOf("go")->setFocus();  // the hover look
+        states["hover"] = shown();
+        h.host->keyOf("go")->clearFocus();
+        states["normal"] = shown();
+        h.host->setObjectEnabled("go", false);
+        states["disabled"] = shown();
+        h.host->setObjectEnabled("go", true);
+        QTest::mouseMove(h.host, go.center());
+        QTest::mousePress(h.host, Qt::LeftButton, {}, go.center());
+        states["pressed"] = shown();
+        QTest::mouseRelease(h.host, Qt::LeftButton, {}, go.center());
+        QCOMPARE(states["normal"], QColor(Qt::gray));
+        for (auto it = states.begin(); it != states.end(); ++it)
+            QVERIFY2(it.value() != QColor(Qt::darkBlue) && it.value().alpha() == 255, qPrintable(it.key()));
+        if (states.contains(look))
+            QCOMPARE(states[look], QColor(Qt::gray));
+    }
+    // The slider shows a track and a thumb; the face is never left empty.
+    const QRect bar = h.host->objectRect("play_bar");
+    bool drawn = false;
+    for (int x = bar.left(); x <= bar.right() && !drawn; ++x)
+        drawn = face.pixelColor(x, bar.center().y()) != face.pixelColor(0, 99);
+    QVERIFY(drawn);
+    // A second look at the same layout tells nothing again.
+    h.host->applyLayout("one");
+    QCOMPARE(h.host->takeFaultMessage(), QString());
+}
+
+void TestSkinHost::missingLayout()
+{
+    // Asked for a layout the skin lacks, the host says so once and keeps a plain face: the
+    // window then draws its built-in face for that layout, never another layout's objects.
+    Host h;
+    write(h.dir.path() + "/skn.skn", smallSkin(h.dir.path()));
+    QString error;
+    QVERIFY(!h.host->loadSkin(h.dir.path() + "/skn.skn", Form, &error, "file"));
+    QCOMPARE(error, QString("Cannot load the skin \"%1/skn.skn\", line 3: the form has no layout \"file\".").arg(h.dir.path()));
+    QVERIFY(!h.host->isLoaded());
+    QVERIFY(!h.host->findObject("go"));
+    QVERIFY(h.host->loadSkin(h.dir.path() + "/skn.skn", Form, &error, "two"));
+    QCOMPARE(error, QString());
+    QCOMPARE(h.host->layoutName(), QString("two"));
 }
 
 void TestSkinHost::facets()

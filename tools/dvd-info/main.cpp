@@ -24,15 +24,6 @@ namespace {
 
 constexpr int ExitRead = 0, ExitNoDvd = 1, ExitEncrypted = 2, ExitDamaged = 3, ExitUsage = 64;
 
-QString verdict(qint64 seconds, qint64 span)
-{
-    if (seconds == 0)
-        return QStringLiteral("not listed: no playback time");
-    if (span < 1000)
-        return QStringLiteral("not listed: spans fewer than 1000 sectors");
-    return QStringLiteral("listed");
-}
-
 // True when the title set's first sectors are CSS-scrambled, read as every DVD input is read.
 bool scrambled(const QString& ifoPath)
 {
@@ -134,21 +125,22 @@ int main(int argc, char* argv[])
             dvd::PgcPlaybackTime time;
             const int cellCount = reader.ifoGetPGCIInfo(h, c, time);
             const QVector<dvd::PgcCellEntry> cells = reader.ifoGetPGCICells(h, c);
+            const QVector<dvd::PgcCellEntry> vouched = dvd::VouchedCells(cells, cellCount);
             const qint64 seconds = dvd::ToSeconds(time.hours, time.minutes, time.seconds);
-            const qint64 span = cells.isEmpty() ? 0 : qint64(cells.last().LastSector) - qint64(cells.first().FirstSector);
-            const QString chainVerdict = cells.isEmpty() ? QStringLiteral("not listed: no cells") : verdict(seconds, span);
+            // The listing's own rules, so what is said here is what the list shows.
+            const QString whyNot = dvd::ChainNotListed(seconds, vouched);
             out << "  Chain " << c + 1 << ": " << dvd::SecondsToHms(seconds) << ", " << cellCount << (cellCount == 1 ? " cell, " : " cells, ")
-                << chainVerdict << '\n';
+                << (whyNot.isEmpty() ? QStringLiteral("listed") : QStringLiteral("not listed: ") + whyNot) << '\n';
             // A chain that is not listed takes its chapters with it, whatever the cells hold.
-            const bool chainListed = chainVerdict == QLatin1String("listed");
             for (int j = 0; j < cells.size(); ++j) {
                 const dvd::PgcCellEntry& cell = cells[j];
                 const qint64 cellSeconds = dvd::ToSeconds(cell.hours, cell.minutes, cell.seconds);
+                const QString cellWhyNot = !whyNot.isEmpty()      ? QStringLiteral("its title is not listed")
+                                           : j >= vouched.size() ? QStringLiteral("beyond the chain's cell count")
+                                                                 : dvd::CellNotListed(cell);
                 out << "    Cell " << j + 1 << ": sectors " << cell.FirstSector << "-" << cell.LastSector << ", "
                     << dvd::SecondsToHms(cellSeconds) << ", "
-                    << (chainListed ? verdict(cellSeconds, qint64(cell.LastSector) - qint64(cell.FirstSector))
-                                    : QStringLiteral("not listed: its title is not listed"))
-                    << '\n';
+                    << (cellWhyNot.isEmpty() ? QStringLiteral("listed") : QStringLiteral("not listed: ") + cellWhyNot) << '\n';
             }
         }
         out << '\n';

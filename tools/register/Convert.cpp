@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,15 @@ std::string publish(TempOutput& temp, const std::string& output, std::string& er
     return {};
 }
 
+// The bytes left to us on the output's file system, with the partial output still there (it is
+// what a failed write met); -1 when unknown.
+long long freeBytes(const TempOutput& temp, const std::string& output)
+{
+    struct statvfs fs;
+    const int rc = temp.fd >= 0 ? fstatvfs(temp.fd, &fs) : statvfs(folderOf(output).c_str(), &fs);
+    return rc == 0 ? static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize) : -1;
+}
+
 // An unreadable DVD input's exit code.
 int dvdExitCode(transcoder::DvdFailure failure)
 {
@@ -225,6 +235,7 @@ int runConversion(const CommandLine& cl)
         say(error);
         return ExitNoFfmpeg;
     }
+    holdWith(child);  // a hold from now on stops ffmpeg where it is; one already on stops it now
     if (child.in >= 0)
         fcntl(child.in, F_SETFL, fcntl(child.in, F_GETFL) | O_NONBLOCK);
 
@@ -232,7 +243,7 @@ int runConversion(const CommandLine& cl)
     // A source ffmpeg cannot read is named first in its message: "file:PATH: No such file...".
     MessageFilter messages(temp.url, cl.output, dvd ? std::string() : "file:" + cl.input);
     auto stopNow = [&](int code) {
-        killChild(child);
+        endChild(child);
         temp.discard();
         return code;
     };
@@ -287,17 +298,19 @@ int runConversion(const CommandLine& cl)
     // The last line is what the program shows for a failed job: say why the output could not
     // be written when ffmpeg said so.
     if (WEXITSTATUS(status) != 0) {
+        const long long left = freeBytes(temp, cl.output);
         temp.discard();
         if (messages.writeError()) {
-            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output), left));
             return ExitOutput;
         }
         return messages.inputFailed() ? ExitUnreadable : WEXITSTATUS(status);
     }
     if (messages.trailerFailed() || messages.nothingEncoded()) {
+        const long long left = freeBytes(temp, cl.output);
         temp.discard();
         if (messages.writeError())
-            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output)));
+            say(writeFailure(messages.writeError(), cl.output, folderOf(cl.output), left));
         else
             say(messages.trailerFailed() ? "ffmpeg could not finish the output (error writing trailer); the partial output was removed"
                                          : "ffmpeg encoded nothing; no output was written");

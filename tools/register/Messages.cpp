@@ -1,5 +1,7 @@
 #include "tools/register/Messages.h"
 
+#include "transcoder/Lines.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -111,12 +113,13 @@ std::optional<std::string> wholeSecondsTime(const std::string& line)
     return std::nullopt;
 }
 
-std::string writeFailure(int error, const std::string& output, const std::string& folder)
+std::string writeFailure(int error, const std::string& output, const std::string& folder, long long freeBytes)
 {
+    const std::string left = freeBytes >= 0 ? transcoder::FreeWhenFailedNote(freeBytes) : std::string();
     std::string why;
     switch (error) {
-    case ENOSPC: why = "no space left on the device holding the output folder \"" + folder + "\""; break;
-    case EDQUOT: why = "the disk quota for the output folder \"" + folder + "\" is used up"; break;
+    case ENOSPC: why = "no space left on the device holding the output folder \"" + folder + "\"" + left; break;
+    case EDQUOT: why = "the disk quota for the output folder \"" + folder + "\" is used up" + left; break;
     case EFBIG: why = "it grew beyond the largest file allowed there (" + std::string(std::strerror(error)) + ")"; break;
     default: why = std::strerror(error); break;
     }

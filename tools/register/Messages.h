@@ -45,7 +45,8 @@ private:
 // lines unchanged.
 std::optional<std::string> wholeSecondsTime(const std::string& line);
 
-// The last line of a job that could not write its output: the output's name and why, in words.
-std::string writeFailure(int error, const std::string& output, const std::string& folder);
+// The last line of a job that could not write its output: the output's name and why, in words;
+// for a full disk or quota also the space left then (`freeBytes`, -1: unknown).
+std::string writeFailure(int error, const std::string& output, const std::string& folder, long long freeBytes = -1);
 
 } // namespace reg

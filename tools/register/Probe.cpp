@@ -73,7 +73,7 @@ RunResult runFfprobe(const std::string& program, const std::vector<std::string>&
         {child.err, [&](const char* data, size_t length) { r.err.append(data, length); }},
     };
     if (pumpPipes(readers) == PumpEnd::Stopped) {
-        killChild(child);
+        endChild(child);
         _exit(ExitStopped);
     }
     close(child.out);
@@ -84,7 +84,7 @@ RunResult runFfprobe(const std::string& program, const std::vector<std::string>&
             break;
         }
         if (stopSignal()) {
-            killChild(child);
+            endChild(child);
             _exit(ExitStopped);
         }
     }

@@ -1,6 +1,8 @@
-// The transcoder's stop signals and its children. SIGTERM, SIGINT and SIGHUP to the transcoder
-// become a readable descriptor so one poll loop sees them; children (ffmpeg, ffprobe) are
-// started and awaited through transcoder/Child.h, exit codes come from transcoder/ExitCodes.h.
+// The transcoder's stop and hold signals and its children. SIGTERM, SIGINT and SIGHUP to the
+// transcoder become a readable descriptor so one poll loop sees them; the hold signal stops and
+// continues the child that converts (never the transcoder itself); children (ffmpeg, ffprobe)
+// are started and awaited through transcoder/Child.h, exit codes come from
+// transcoder/ExitCodes.h.
 #pragma once
 
 #include "transcoder/Child.h"
@@ -16,11 +18,17 @@ using enum transcoder::ExitCode;
 using transcoder::Child;
 using transcoder::ChildLaunch;
 using transcoder::findProgram;
-using transcoder::killChild;
 using transcoder::spawnChild;
 
-// Installs the stop-signal handlers and the parent-death signal; call once at start.
+// Installs the stop- and hold-signal handlers and the parent-death signal; call once at start.
 void installStopHandling();
+
+// The child a hold stops and a release continues (ffmpeg while it converts); stopped at once
+// when a hold is already on.
+void holdWith(const Child& child);
+
+// Kills the child outright (held or not) and reaps it.
+void endChild(Child& child);
 // Readable when a stop signal arrived; stopSignal() says which (0 = none).
 int stopFd();
 int stopSignal();

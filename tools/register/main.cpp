@@ -55,6 +55,12 @@
 // (PR_SET_PDEATHSIG SIGTERM): start it from a thread that lives as long as the job, since
 // the kernel sends that signal when the starting thread ends.
 //
+// Holding: the program holds a conversion with transcoder::sendHold (a queued real-time signal,
+// value 1 to hold, 0 to go on). The transcoder stops its ffmpeg (SIGSTOP) and waits, itself
+// never stopped, so a stop or its parent's death still ends the job as above: the held ffmpeg
+// is killed outright. A hold that comes before ffmpeg starts stops it as it starts. A starter
+// blocks the hold signal in the child until this program has its handler in place.
+//
 // Environment: VC_FFMPEG and VC_FFPROBE name other ffmpeg/ffprobe executables (default:
 // found on PATH; ffprobe beside a chosen ffmpeg is preferred).
 #include "tools/register/CommandLine.h"

@@ -3,13 +3,17 @@
 #include "face/PictureSets.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace pictures {
 
 QImage read(const QString& file, qreal devicePixelRatio)
 {
-    if (devicePixelRatio > 1) {
+    // Only regular files: a FIFO or a device named as a picture would hold the program up.
+    if (!QFileInfo(file).isFile())
+        return {};
+    if (devicePixelRatio > 1 && QFileInfo(face::doubleSizeFile(file)).isFile()) {
         QImage sharp(face::doubleSizeFile(file));
         // A variant of another size would draw the picture at the wrong size: the plain one then.
         if (!sharp.isNull() && sharp.size() == QImageReader(file).size() * 2) {

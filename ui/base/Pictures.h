@@ -11,7 +11,7 @@ namespace pictures {
 
 // The picture in `file` for a screen of `devicePixelRatio`: its double-size variant when the
 // ratio is above 1 and that variant is exactly twice the plain picture's size; else the plain
-// picture (null when it does not read).
+// picture (null when it does not read, or is not a regular file).
 QImage read(const QString& file, qreal devicePixelRatio);
 
 // The program's icon at every size drawn for it (icons/hicolor/ of the program directory, the

@@ -198,8 +198,17 @@ void ConversionController::onJobStarted(int row, const intputrec& job)
     s.EncoderProcessHandle = batch_.process();
     // A new run of the row: the tooltip and colour of an earlier failure go.
     markFailed(row, false);
-    if (row < rowCount())
-        showRunning(row, job.DurationSec <= 0 ? StatusConverting : ctx_.form.lv->topLevelItem(row)->text(lvcol::Status));
+    if (row >= rowCount())
+        return;
+    if (job.DurationSec <= 0) {
+        showRunning(row, StatusConverting);
+    } else {
+        // No progress yet: the row keeps its text until the first line, and a pause before it
+        // reads "Paused" alone.
+        runningText_ = QString();
+        if (batch_.isPaused())
+            showPaused(true);
+    }
 }
 
 void ConversionController::ShowProgress(int row, int value)

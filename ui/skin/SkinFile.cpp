@@ -2,10 +2,13 @@
 // after parsing (an unknown type, a missing picture) is still reported with its line.
 #include "ui/skin/SkinFile.h"
 
+#include "face/Theme.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QStringList>
 
 #include <algorithm>
@@ -324,6 +327,10 @@ private:
         const Json& v = member(obj, key, Json::String);
         Picture pic;
         pic.file = dir_.filePath(v.string);
+        // Only a regular file is opened: a FIFO or a device would hold the start up.
+        const QFileInfo info(pic.file);
+        if (info.exists() && !info.isFile())
+            fault(v, QStringLiteral("the picture \"%1\" is not a regular file").arg(v.string));
         pic.size = QImageReader(pic.file).size();  // invalid when the file is not a picture
         if (pic.size.isEmpty())
             fault(v, QStringLiteral("cannot read the picture \"%1\"").arg(v.string));
@@ -339,6 +346,7 @@ private:
         tolerate([&] { allowKeys(f, {"name", "width", "height", "layouts"}); });
         FormDef form;
         form.name = f.get(QStringLiteral("name"))->string;
+        form.line = f.line;
         form.size = {integer(member(f, "width", Json::Number), "width"),
                      integer(member(f, "height", Json::Number), "height")};
         if (form.size.width() <= 0 || form.size.height() <= 0)
@@ -360,6 +368,7 @@ private:
         tolerate([&] { allowKeys(l, {"name", "background", "objects"}); });
         LayoutDef layout;
         layout.name = member(l, "name", Json::String).string;
+        layout.line = l.line;
         for (const LayoutDef& other : form.layouts)
             if (other.name == layout.name)
                 fault(l, QStringLiteral("layout \"%1\" given twice").arg(layout.name));
@@ -410,20 +419,36 @@ private:
             s.type = ObjectType::Button;
             allowKeys(o, {"name", "type", "rect", "action", "normal", "hover", "pressed", "disabled", "toggled",
                           "toggled_hover", "toggled_pressed", "toggled_disabled"});
-            s.pictures[Normal] = picture(o, "normal", s.rect.size());
-            // A missing state shows the normal picture.
+            // A button stays whatever its pictures: without a usable normal picture it takes the
+            // built-in look; a state without one (none given, or one that cannot be used) shows
+            // the normal picture.
+            const QString name = s.name;
+            const auto pictureOr = [&](const char* key, const Picture& instead, const char* then) {
+                if (!o.get(QLatin1String(key)))
+                    return instead;
+                Picture pic = instead;
+                try {
+                    pic = picture(o, key, s.rect.size());
+                } catch (const Fault& f) {
+                    note({f.line, QStringLiteral("%1; button \"%2\" %3").arg(f.message, name, QLatin1String(then))});
+                }
+                return pic;
+            };
+            if (!o.get(QStringLiteral("normal")))
+                note({o.line, QStringLiteral("\"normal\" is missing; button \"%1\" takes the built-in look").arg(name)});
+            s.pictures[Normal] = pictureOr("normal", Picture(), "takes the built-in look");
+            s.plain = s.pictures[Normal].file.isEmpty();
             const char* keys[] = {"normal", "hover", "pressed", "disabled"};
             for (int st : {Hover, Pressed, Disabled})
-                s.pictures[st] = o.get(QLatin1String(keys[st])) ? picture(o, keys[st], s.rect.size()) : s.pictures[Normal];
+                s.pictures[st] = pictureOr(keys[st], s.pictures[Normal], "shows its normal picture instead");
             // A two-state button's second set, "toggled" and its states; without it the button
             // looks the same in both states.
             const char* toggled[] = {"toggled", "toggled_hover", "toggled_pressed", "toggled_disabled"};
             s.toggledPictures = s.pictures;
             if (o.get(QLatin1String(toggled[Normal]))) {
-                s.toggledPictures[Normal] = picture(o, toggled[Normal], s.rect.size());
+                s.toggledPictures[Normal] = pictureOr(toggled[Normal], s.pictures[Normal], "shows its normal picture instead");
                 for (int st : {Hover, Pressed, Disabled})
-                    s.toggledPictures[st] = o.get(QLatin1String(toggled[st])) ? picture(o, toggled[st], s.rect.size())
-                                                                              : s.toggledPictures[Normal];
+                    s.toggledPictures[st] = pictureOr(toggled[st], s.toggledPictures[Normal], "shows its normal picture instead");
             }
         } else if (t == QLatin1String("text")) {
             s.type = ObjectType::Text;
@@ -457,11 +482,29 @@ private:
         } else if (t == QLatin1String("slider")) {
             s.type = ObjectType::Slider;
             allowKeys(o, {"name", "type", "rect", "action", "track", "thumb", "thumb_hover"});
-            s.track = picture(o, "track", s.rect.size());
-            s.thumb = picture(o, "thumb");
-            if (s.thumb.width() >= s.rect.width() || s.thumb.height() > s.rect.height())
-                fault(*o.get(QStringLiteral("thumb")), QStringLiteral("the thumb must be narrower than the slider and no taller"));
-            s.thumbHover = o.get(QStringLiteral("thumb_hover")) ? picture(o, "thumb_hover", s.thumb.size) : s.thumb;
+            // A slider whose pictures cannot be used is drawn plainly, and still moves.
+            const QString name = s.name;
+            const auto plainly = [&](const Fault& f) {
+                note({f.line, QStringLiteral("%1; slider \"%2\" is drawn plainly").arg(f.message, name)});
+            };
+            try {
+                s.track = picture(o, "track", s.rect.size());
+            } catch (const Fault& f) {
+                plainly(f);
+                s.track = plainTrack(s.rect.size());
+            }
+            try {
+                s.thumb = picture(o, "thumb");
+                if (s.thumb.width() >= s.rect.width() || s.thumb.height() > s.rect.height())
+                    fault(*o.get(QStringLiteral("thumb")), QStringLiteral("the thumb must be narrower than the slider and no taller"));
+                s.thumbHover = s.thumb;
+                if (o.get(QStringLiteral("thumb_hover")))
+                    s.thumbHover = picture(o, "thumb_hover", s.thumb.size);
+            } catch (const Fault& f) {
+                plainly(f);
+                s.thumb = plainThumb(s.rect.height(), false);
+                s.thumbHover = plainThumb(s.rect.height(), true);
+            }
         } else if (t == QLatin1String("area")) {
             s.type = ObjectType::Area;
             allowKeys(o, {"name", "type", "rect", "action"});
@@ -476,12 +519,31 @@ private:
 
 } // namespace
 
+Picture plainTrack(QSize size)
+{
+    QImage track(size, QImage::Format_ARGB32_Premultiplied);
+    track.fill(Qt::transparent);
+    QPainter(&track).fillRect(QRect(0, size.height() / 2 - 2, size.width(), 4), theme::Well);
+    return Picture(std::move(track));
+}
+
+Picture plainThumb(int height, bool hover)
+{
+    QImage thumb(QSize(10, height), QImage::Format_ARGB32_Premultiplied);
+    thumb.fill(hover ? theme::Accent : theme::PanelLight);
+    return Picture(std::move(thumb));
+}
+
 SkinReading readSkin(const QString& path, const QString& formName)
 {
     SkinReading r;
     QFile file(path);
     if (!file.exists()) {
         r.missing = true;
+        return r;
+    }
+    if (!QFileInfo(path).isFile()) {
+        r.openError = QStringLiteral("it is not a regular file");
         return r;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -501,6 +563,16 @@ SkinReading readSkin(const QString& path, const QString& formName)
     return r;
 }
 
+void noteFault(SkinReading& r, const SkinFault& fault)
+{
+    ++r.total;
+    const auto at = std::upper_bound(r.faults.begin(), r.faults.end(), fault.line,
+                                     [](int line, const SkinFault& f) { return line < f.line; });
+    r.faults.insert(at, fault);
+    if (r.faults.size() > MaxFaults)
+        r.faults.removeLast();
+}
+
 QString faultMessage(const QString& path, const SkinReading& r)
 {
     if (r.missing)
@@ -509,7 +581,7 @@ QString faultMessage(const QString& path, const SkinReading& r)
         return QStringLiteral("Cannot load the skin \"%1\": %2.").arg(path, r.openError);
     if (r.total == 0)
         return {};
-    const QString head = r.form ? QStringLiteral("Parts of the skin \"%1\" were left out").arg(path)
+    const QString head = r.form ? QStringLiteral("Parts of the skin \"%1\" cannot be used").arg(path)
                                 : QStringLiteral("Cannot load the skin \"%1\"").arg(path);
     if (r.total == 1)
         return head + QStringLiteral(", line %1: %2.").arg(r.faults[0].line).arg(r.faults[0].message);

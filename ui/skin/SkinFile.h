@@ -1,9 +1,12 @@
 // The skin file "skn.skn": a JSON text naming skin forms, each with one or more layouts (a
 // background picture and named objects with rectangles). Reading checks every picture the form
-// refers to (that it reads as a picture, of the size its place needs) without decoding it: only
-// the pictures on screen need their pixels, and the host reads them when it draws them. Every
-// fault is collected with its line: an object (or a layout) with a fault is left out and the
-// rest is kept; a fault in the text itself or in the form makes the file unusable.
+// refers to (a regular file that reads as a picture, of the size its place needs) without
+// decoding it: only the pictures on screen need their pixels, and the host reads them when it
+// shows their layout. Every fault is collected with its line: an object (or a layout) with a
+// fault is left out and the rest is kept; a fault in the text itself or in the form makes the
+// file unusable. A picture that cannot be used costs its object nothing: a state picture gives
+// way to the normal one, a button without its normal picture takes the built-in look, a slider
+// without its pictures is drawn plainly.
 // docs/skin-format.md has the format.
 #pragma once
 
@@ -46,6 +49,7 @@ struct ObjectDef {
     WindowAction action = WindowAction::None;
     int line = 0;  // where the object is defined, for messages
 
+    bool plain = false;                  // button: drawn in the built-in look (no usable normal picture)
     std::array<Picture, 4> pictures;     // button: by ButtonState
     std::array<Picture, 4> toggledPictures; // button: its second state's, by ButtonState (or `pictures`)
     Picture track, thumb, thumbHover;    // slider
@@ -59,12 +63,14 @@ struct ObjectDef {
 
 struct LayoutDef {
     QString name;
+    int line = 0;  // where the layout is defined, for messages
     Picture background;
     QList<ObjectDef> objects;  // in drawing order: later objects lie on top
 };
 
 struct FormDef {
     QString name;
+    int line = 0;  // where the form is defined, for messages
     QSize size;
     QList<LayoutDef> layouts;  // the first one is the fallback
 };
@@ -88,6 +94,13 @@ struct SkinReading {
 
 // Reads `formName` from the skin file at `path`. Pictures are named relative to the file's folder.
 SkinReading readSkin(const QString& path, const QString& formName);
+
+// The track and thumb a slider is drawn with when its own pictures cannot be used.
+Picture plainTrack(QSize size);
+Picture plainThumb(int height, bool hover);
+
+// Adds a fault to a reading (kept among the first MaxFaults in line order, counted in total).
+void noteFault(SkinReading& reading, const SkinFault& fault);
 
 // One message naming the file and its first faults with their lines; empty when there are none.
 QString faultMessage(const QString& path, const SkinReading& reading);

@@ -8,12 +8,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QDir>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QToolTip>
 #include <QWindow>
 
@@ -58,6 +61,21 @@ void paintFocusRing(QWidget* w)
     p.drawRoundedRect(QRectF(w->rect()).adjusted(1, 1, -1, -1), 3, 3);
     p.setPen(QPen(theme::Text, 1, Qt::DotLine));
     p.drawRoundedRect(QRectF(w->rect()).adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
+}
+
+// What the built-in look writes on a button: its label, or a mark for a button that shows a
+// picture only.
+QString plainButtonText(const face::Object& o, bool toggled = false)
+{
+    if (!face::PictureOnly(o))
+        return toggled && !o.toggledLabel.isEmpty() ? o.toggledLabel : o.label;
+    static const std::pair<const char*, const char*> marks[] = {
+        {"profiles", "\u25be"}, {"browse", "\u2026"}, {"open", "\u2197"},
+        {"play", "\u25b6"}, {"pause", "\u275a\u275a"}, {"stopplay", "\u25a0"}};
+    for (const auto& [name, mark] : marks)
+        if (o.name == QLatin1String(name))
+            return QString::fromUtf8(mark);
+    return {};
 }
 
 bool isEnterKey(const QKeyEvent* e)
@@ -183,6 +201,7 @@ public:
         if (toggled_ == toggled)
             return;
         toggled_ = toggled;
+        host_.showToggled(name_);
         redraw();
     }
 
@@ -257,11 +276,27 @@ void SkinHost::usePlainFace()
     update();
 }
 
-bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* error)
+bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* error, const QString& layoutName)
 {
-    std::optional<skin::FormDef> form = skin::readSkinForm(path, formName, error);
+    skin::SkinReading reading = skin::readSkin(path, formName);
+    int index = 0;
+    if (reading.form && !layoutName.isEmpty()) {
+        const QList<skin::LayoutDef>& layouts = reading.form->layouts;
+        const auto it = std::find_if(layouts.begin(), layouts.end(), [&](const skin::LayoutDef& l) { return l.name == layoutName; });
+        if (it == layouts.end()) {
+            // Another layout in its place would put its objects over the wrong controls.
+            skin::noteFault(reading, {reading.form->line, QStringLiteral("the form has no layout \"%1\"").arg(layoutName)});
+            reading.form.reset();
+        } else {
+            index = int(it - layouts.begin());
+        }
+    }
     hovered_ = pressed_ = -1;
-    if (!form) {
+    lateFaults_.clear();
+    skinPath_ = path;
+    if (!reading.form) {
+        if (error)
+            *error = skin::faultMessage(path, reading);
         loaded_ = false;
         usePlainFace();
         return false;
@@ -271,8 +306,8 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
     buttons_.clear();
     builtIn_ = false;
     loaded_ = true;
-    form_ = std::move(*form);
-    layoutIndex_ = 0;
+    form_ = std::move(*reading.form);
+    layoutIndex_ = index;
     pixels_.clear();
     handles_.clear();
     for (const skin::LayoutDef& l : form_.layouts)
@@ -282,9 +317,109 @@ bool SkinHost::loadSkin(const QString& path, const QString& formName, QString* e
                 h->text_ = o.text;
                 handles_.emplace(o.name, std::move(h));
             }
+    for (const skin::SkinFault& f : settleLayout())
+        skin::noteFault(reading, f);
+    if (error)
+        *error = skin::faultMessage(path, reading);
     makeKeys();
     update();
     return true;
+}
+
+QString SkinHost::takeFaultMessage()
+{
+    skin::SkinReading late;
+    late.form = skin::FormDef();
+    for (const skin::SkinFault& f : std::as_const(lateFaults_))
+        skin::noteFault(late, f);
+    lateFaults_.clear();
+    return skin::faultMessage(skinPath_, late);
+}
+
+QList<skin::SkinFault> SkinHost::settleLayout()
+{
+    QList<skin::SkinFault> faults;
+    if (!loaded_)
+        return faults;
+    skin::LayoutDef& l = form_.layouts[layoutIndex_];
+    const QDir folder = QFileInfo(skinPath_).absoluteDir();
+    QSet<QString> told;  // object and file: one fault each
+    const auto failed = [this](const skin::Picture& pic) { return !pic.file.isEmpty() && pixels(pic).isNull(); };
+    const auto tell = [&](const skin::Picture& pic, int line, const QString& what, const QString& then) {
+        if (told.contains(what + u'\n' + pic.file))
+            return;
+        told.insert(what + u'\n' + pic.file);
+        faults.append({line, QStringLiteral("cannot decode the picture \"%1\"; %2 %3")
+                                 .arg(folder.relativeFilePath(pic.file), what, then)});
+    };
+    if (failed(l.background)) {
+        tell(l.background, l.line, QStringLiteral("layout \"%1\"").arg(l.name), QStringLiteral("is drawn on a plain background"));
+        QImage plain(form_.size, QImage::Format_ARGB32_Premultiplied);
+        plain.fill(PlainFace);
+        l.background = skin::Picture(std::move(plain));
+    }
+    for (ObjectDef& o : l.objects) {
+        switch (o.type) {
+        case ObjectType::Button: {
+            const QString what = QStringLiteral("button \"%1\"").arg(o.name);
+            const QString normalInstead = QStringLiteral("shows its normal picture instead");
+            if (!o.plain && failed(o.pictures[skin::Normal])) {
+                tell(o.pictures[skin::Normal], o.line, what, QStringLiteral("takes the built-in look"));
+                o.plain = true;
+            }
+            if (!o.plain) {
+                for (int st : {skin::Hover, skin::Pressed, skin::Disabled})
+                    if (failed(o.pictures[st])) {
+                        tell(o.pictures[st], o.line, what, normalInstead);
+                        o.pictures[st] = o.pictures[skin::Normal];
+                    }
+                if (failed(o.toggledPictures[skin::Normal])) {
+                    tell(o.toggledPictures[skin::Normal], o.line, what, normalInstead);
+                    o.toggledPictures[skin::Normal] = o.pictures[skin::Normal];
+                }
+                for (int st : {skin::Hover, skin::Pressed, skin::Disabled})
+                    if (failed(o.toggledPictures[st])) {
+                        tell(o.toggledPictures[st], o.line, what, normalInstead);
+                        o.toggledPictures[st] = o.toggledPictures[skin::Normal];
+                    }
+            } else if (o.action == WindowAction::Close || o.action == WindowAction::Minimize) {
+                // The frameless window's own buttons take the plain face's glyphs.
+                for (int st = 0; st < 4; ++st)
+                    o.pictures[st] = skin::Picture(plainGlyph(o.rect.size(), o.action == WindowAction::Close, st));
+                o.toggledPictures = o.pictures;
+                o.plain = false;
+            }
+            break;
+        }
+        case ObjectType::Slider: {
+            const QString what = QStringLiteral("slider \"%1\"").arg(o.name);
+            if (failed(o.track)) {
+                tell(o.track, o.line, what, QStringLiteral("is drawn plainly"));
+                o.track = skin::plainTrack(o.rect.size());
+            }
+            for (const skin::Picture* thumb : {&o.thumb, &o.thumbHover})
+                if (failed(*thumb)) {
+                    tell(*thumb, o.line, what, QStringLiteral("is drawn plainly"));
+                    o.thumb = skin::plainThumb(o.rect.height(), false);
+                    o.thumbHover = skin::plainThumb(o.rect.height(), true);
+                    break;
+                }
+            break;
+        }
+        case ObjectType::Text:
+        case ObjectType::Area:
+            break;
+        }
+    }
+    return faults;
+}
+
+void SkinHost::showToggled(const QString& name)
+{
+    const ObjectDef* o = objectDef(name);
+    auto* b = qobject_cast<QPushButton*>(keyOf(name));
+    if (o && o->plain && b)
+        b->setText(plainButtonText(designOf(*o), handle(name)->toggled_));
 }
 
 void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& commands)
@@ -374,16 +509,9 @@ void SkinHost::useBuiltInFace(const face::Layout& design, const QStringList& com
         // Exactly the skin's place: the window's sheet would make small buttons taller.
         b->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 2px; }"));
         b->setGeometry(o.rect);
-        b->setText(face::PictureOnly(o) ? QString() : o.label);
-        if (face::PictureOnly(o)) {
-            static const std::pair<const char*, const char*> marks[] = {
-                {"profiles", "\u25be"}, {"browse", "\u2026"}, {"open", "\u2197"},
-                {"play", "\u25b6"}, {"pause", "\u275a\u275a"}, {"stopplay", "\u25a0"}};
-            for (const auto& [name, mark] : marks)
-                if (o.name == QLatin1String(name))
-                    b->setText(QString::fromUtf8(mark));
+        b->setText(plainButtonText(o));
+        if (face::PictureOnly(o))
             b->setToolTip(face::HintOf(o.name));
-        }
         b->setAccessibleName(face::SpokenName(o));
         b->setAccessibleDescription(face::HintOf(o.name));
         b->setFocusPolicy(Qt::StrongFocus);
@@ -440,6 +568,24 @@ void SkinHost::makeKeys()
         QWidget* key = nullptr;
         switch (o.type) {
         case ObjectType::Button: {
+            if (o.plain) {
+                // Without a usable picture: a push button as the built-in face has.
+                auto* b = new QPushButton(this);
+                b->setObjectName(o.name);
+                b->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 2px; }"));
+                const QString text = plainButtonText(design, handle(o.name)->toggled_);
+                b->setText(text.isEmpty() ? o.name : text);
+                if (face::PictureOnly(design))
+                    b->setToolTip(face::HintOf(o.name));
+                b->setAccessibleName(face::SpokenName(design));
+                b->setFocusPolicy(Qt::StrongFocus);
+                b->setAutoDefault(true);
+                const QString name = o.name;
+                connect(b, &QPushButton::clicked, this, [this, name] { pressKey(name); });
+                b->installEventFilter(this);
+                key = b;
+                break;
+            }
             auto* k = new SkinKey(this, o.name);
             k->setText(face::SpokenName(design));
             if (face::PictureOnly(design))
@@ -537,10 +683,11 @@ void SkinHost::applyLayout(const QString& layoutName)
     for (int i = 0; i < form_.layouts.size(); ++i)
         if (form_.layouts[i].name == layoutName)
             index = i;
-    // Only the layout on screen holds its pixels; the next paint reads the new one's.
+    // Only the layout on screen holds its pixels.
     if (index != layoutIndex_)
         pixels_.clear();
     layoutIndex_ = index;
+    lateFaults_ += settleLayout();
     makeKeys();
     // A text object keeps what was written to it; one never written shows this layout's text.
     for (const ObjectDef& o : layout().objects)
@@ -694,10 +841,9 @@ const QImage& SkinHost::pixels(const skin::Picture& picture)
 {
     if (picture.file.isEmpty())
         return picture.image;
-    // Read when first drawn (the double-size set on a high-density screen, drawn at the same
-    // size) and kept while its layout is shown; a state without a picture of
-    // its own names the normal one's file and shares its pixels. A file that no longer reads
-    // draws nothing.
+    // Read when its layout is shown (the double-size set on a high-density screen, drawn at
+    // the same size) and kept while it is; a state without a picture of its own names the
+    // normal one's file and shares its pixels. A file that no longer reads draws nothing.
     auto it = pixels_.find(picture.file);
     if (it == pixels_.end())
         it = pixels_.insert(picture.file, pictures::read(picture.file, devicePixelRatioF()));
@@ -722,6 +868,8 @@ void SkinHost::paintEvent(QPaintEvent* event)
         const Handle* h = handle(o.name);
         switch (o.type) {
         case ObjectType::Button: {
+            if (o.plain)
+                break;  // its push button draws it
             int state = skin::Normal;
             if (!h->enabled_)
                 state = skin::Disabled;

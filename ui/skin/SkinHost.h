@@ -23,11 +23,17 @@ public:
     explicit SkinHost(QWidget* window);
     ~SkinHost() override;
 
-    // Loads the skin file and applies the named form to the window. Objects with a fault are
-    // left out; `error` gets one message naming the file and its first faults (empty without).
-    // False when the file is missing or unusable: the window then keeps a plain face.
-    bool loadSkin(const QString& path, const QString& formName, QString* error);
+    // Loads the skin file and applies the named form to the window, showing its layout
+    // `layoutName` (empty: the first). Objects with a fault are left out; pictures that cannot
+    // be read or decoded give way (a state's to the normal picture, a button's normal one to
+    // the built-in look, a slider's and a background to plain drawing). `error` gets one
+    // message naming the file and its first faults (empty without). False when the file is
+    // missing or unusable, or has no layout of that name: the window then keeps a plain face.
+    bool loadSkin(const QString& path, const QString& formName, QString* error, const QString& layoutName = QString());
     bool isLoaded() const { return loaded_; }
+    // The faults met since loadSkin in the pictures of the layouts shown since, as one message
+    // (empty without); they are told once.
+    QString takeFaultMessage();
 
     // The face the window falls back to without a usable skin: the layout's frames, captions
     // and display objects drawn plainly, and an ordinary push button for each of its buttons
@@ -40,7 +46,8 @@ public:
     QWidget* keyOf(const QString& name) const;
 
     // Shows the form's layout of that name, or its first layout when it has none of that name.
-    // Its pictures are read as they are first drawn; the previous layout's are freed.
+    // Its pictures are read now (those that cannot be decoded give way as in loadSkin); the
+    // previous layout's are freed.
     void applyLayout(const QString& layoutName);
     QString layoutName() const;
 
@@ -106,6 +113,11 @@ private:
     void setHovered(int index);
     void followSlider(int x);
     void usePlainFace();
+    // Reads the pictures of the layout on screen; those that cannot be decoded give way, each
+    // told once as a fault.
+    QList<skin::SkinFault> settleLayout();
+    // A button in the built-in look shows its second state's label.
+    void showToggled(const QString& name);
     static QFont fontOf(const skin::ObjectDef& o);
     static QString shown(const skin::ObjectDef& o, const QString& text);
     const QImage& pixels(const skin::Picture& picture);
@@ -115,6 +127,8 @@ private:
     std::map<QString, QWidget*> keys_;     // the active layout's keys, by object name
     std::map<QString, QWidget*> buttons_;  // the built-in face's push buttons
     skin::FormDef form_;
+    QString skinPath_;
+    QList<skin::SkinFault> lateFaults_;  // met after loadSkin, not told yet
     int layoutIndex_ = 0;
     QHash<QString, QImage> pixels_;  // pictures of the layout on screen drawn so far, by file
     std::map<QString, std::unique_ptr<Handle>> handles_;

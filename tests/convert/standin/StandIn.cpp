@@ -15,6 +15,10 @@
 //   stall                wait until a signal ends us
 //   crash                die of SIGSEGV
 //   exit CODE            end with the code
+// Like the real engine, it takes a hold (transcoder::holdSignal) by stopping its children and its
+// script where they are, itself never stopped; a release lets both go on.
+#include "transcoder/Child.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +32,38 @@
 #include <vector>
 
 namespace {
+
+volatile sig_atomic_t g_held = 0;
+volatile sig_atomic_t g_children[16] = {};
+volatile sig_atomic_t g_childCount = 0;
+
+void onHold(int, siginfo_t* info, void*)
+{
+    g_held = info->si_value.sival_int != 0;
+    for (int i = 0; i < g_childCount; ++i)
+        ::kill(pid_t(g_children[i]), g_held ? SIGSTOP : SIGCONT);
+}
+
+sigset_t holdSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, transcoder::holdSignal());
+    return set;
+}
+
+// The script goes on only while nothing holds it.
+void waitWhileHeld()
+{
+    const sigset_t set = holdSet();
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &set, &old);
+    sigset_t waiting = old;
+    sigdelset(&waiting, transcoder::holdSignal());
+    while (g_held)
+        sigsuspend(&waiting);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 std::string dir()
 {
@@ -95,13 +131,24 @@ bool readFile(const std::string& path, std::string* text)
 
 void sleepMs(long ms)
 {
-    ::usleep(useconds_t(ms) * 1000);
+    timespec left{ms / 1000, (ms % 1000) * 1000000};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    waitWhileHeld();
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    struct sigaction hold {};
+    hold.sa_sigaction = onHold;
+    hold.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&hold.sa_mask);
+    sigaction(transcoder::holdSignal(), &hold, nullptr);
+    const sigset_t holds = holdSet();
+    sigprocmask(SIG_UNBLOCK, &holds, nullptr);
+
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string call = "call\t" + std::to_string(::getpid());
     for (const std::string& a : args)
@@ -125,6 +172,7 @@ int main(int argc, char* argv[])
         const std::size_t sp = line.find(' ');
         const std::string cmd = line.substr(0, sp);
         const std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
+        waitWhileHeld();
         if (cmd == "say") {
             writeAll(unescape(rest));
         } else if (cmd == "sleep") {
@@ -133,6 +181,7 @@ int main(int argc, char* argv[])
             long a = 0, b = 0, ms = 0;
             std::istringstream(rest) >> a >> b >> ms;
             for (long s = a; s <= b; ++s) {
+                waitWhileHeld();
                 writeAll("frame= " + std::to_string(s * 25) + " fps= 25 q=2.0 size= " + std::to_string(s * 10)
                          + "kB time=" + std::to_string(s) + ".00 bitrate= 512.0kbits/s\r");
                 sleepMs(ms);
@@ -141,8 +190,11 @@ int main(int argc, char* argv[])
             std::ofstream(args.back()) << "stand-in output\n";
         } else if (cmd == "child" || cmd == "late") {
             const pid_t self = ::getpid();
+            sigset_t old;
+            sigprocmask(SIG_BLOCK, &holds, &old);
             const pid_t child = ::fork();
             if (child == 0) {
+                sigprocmask(SIG_SETMASK, &old, nullptr);
                 if (cmd == "child") {
                     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                     if (::getppid() != self)  // we died before the line above took effect
@@ -155,6 +207,13 @@ int main(int argc, char* argv[])
                 writeAll(unescape(rest.substr(sp2 + 1)));
                 ::_exit(0);
             }
+            if (cmd == "child" && g_childCount < 16) {
+                g_children[g_childCount] = child;
+                g_childCount = g_childCount + 1;
+                if (g_held)
+                    ::kill(child, SIGSTOP);
+            }
+            sigprocmask(SIG_SETMASK, &old, nullptr);
             record("child\t" + std::to_string(child));
         } else if (cmd == "ignore-term") {
             std::signal(SIGTERM, SIG_IGN);
