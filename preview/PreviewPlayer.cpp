@@ -8,13 +8,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr quint64 kTimePos = 1;
+
+// A render node is what a hardware OpenGL driver draws through. Without one, OpenGL would be
+// Mesa's software rasteriser: a large compiler loaded for good and hundreds of MiB touched,
+// slower than plain X11 drawing at a preview's size.
+bool hardwareGl()
+{
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+}
 
 } // namespace
 
@@ -73,14 +85,24 @@ void PreviewPlayer::InitPreviewWindow(quintptr handle, qint32, qint32)
     // MPEG program streams overshoot a seek by up to 0.4 s without this.
     setOption("hr-seek-demuxer-offset", "1");
     setOption("audio-display", "no");
+    // A preview reads a local file: a few seconds ahead are plenty, not the default 150 MiB
+    // ahead and 50 MiB behind.
+    setOption("cache", "no");
+    setOption("demuxer-max-bytes", "16MiB");
+    setOption("demuxer-max-back-bytes", "4MiB");
     if (handle != 0) {
         int64_t wid = int64_t(handle);
         api_->set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);
-        // OpenGL on X11 (EGL), else plain X11 drawing. Only the X11 context: the others probe
-        // the console (DRM/KMS), pointless inside a window, and without a terminal that probe
-        // closes descriptors it does not own, which broke the window's X connection.
-        setOption("vo", "gpu,x11");
-        setOption("gpu-context", "x11egl");
+        // OpenGL on X11 (EGL) where a GPU draws it, else plain X11 drawing. Only the X11
+        // context: the others probe the console (DRM/KMS), pointless inside a window, and
+        // without a terminal that probe closes descriptors it does not own, which broke the
+        // window's X connection.
+        if (hardwareGl()) {
+            setOption("vo", "gpu,x11");
+            setOption("gpu-context", "x11egl");
+        } else {
+            setOption("vo", "x11");
+        }
         // Ends in null so a machine without a sound device still shows the picture.
         setOption("ao", "pipewire,pulse,alsa,null");
     } else {
@@ -204,6 +226,9 @@ void PreviewPlayer::DestroyPreviewWindow()
     mpv_ = nullptr;
     // Joins libmpv's threads; no callback runs after this returns.
     api_->terminate_destroy(mpv);
+    // The decoders' and the demuxer's buffers were freed in the threads' own heaps, which keep
+    // them unless asked: give the memory back to the system.
+    malloc_trim(0);
     if (playLoop_) {
         ended_ = true;
         playLoop_->quit();

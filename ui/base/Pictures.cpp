@@ -22,13 +22,17 @@ QImage read(const QString& file, qreal devicePixelRatio)
 
 QIcon programIcon(const QString& programDir, bool dvdEdition)
 {
+    // The sizes window managers and task bars ask for, at ratio 1 and 2. Each size named up
+    // front: a file is only read when that size is drawn, and the window manager is handed
+    // these few rather than every size down to 512 px (each decoded and sent at start).
+    static const int sizes[] = {16, 24, 32, 48, 64};
     QIcon icon;
     const QString name = dvdEdition ? QStringLiteral("videoconverter-dvd.png") : QStringLiteral("videoconverter.png");
-    const QDir hicolor(programDir + QStringLiteral("icons/hicolor"));
-    for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString file = hicolor.filePath(size + QStringLiteral("/apps/") + name);
+    const QString hicolor = programDir + QStringLiteral("icons/hicolor/");
+    for (const int size : sizes) {
+        const QString file = hicolor + QStringLiteral("%1x%1/apps/").arg(size) + name;
         if (QFile::exists(file))
-            icon.addFile(file);
+            icon.addFile(file, QSize(size, size));
     }
     return icon;
 }

@@ -14,8 +14,8 @@ namespace pictures {
 // picture (null when it does not read).
 QImage read(const QString& file, qreal devicePixelRatio);
 
-// The program's icon at every size drawn for it (icons/hicolor/ of the program directory, the
-// sizes for ratio 2 included): Qt picks the one for the screen.
+// The program's window icon at the few sizes window managers draw (16 to 64 px, from
+// icons/hicolor/ of the program directory): Qt picks the one for the screen.
 QIcon programIcon(const QString& programDir, bool dvdEdition);
 
 } // namespace pictures
