@@ -2,6 +2,7 @@
 #include "core/Edition.h"
 #include "core/Layout.h"
 #include "face/Layouts.h"
+#include "face/Reading.h"
 #include "platform/ProgramPaths.h"
 #include "tests/support/TestMain.h"
 
@@ -14,6 +15,7 @@ private slots:
     void rules_data();
     void rules();
     void layouts();
+    void dvdTabOrderReads();
     void placeholder_data();
     void placeholder();
 };
@@ -125,6 +127,25 @@ void TestEdition::layouts()
     QCOMPARE(at.cb_channel, QRect(576, 251, 149, 22));
     QCOMPARE(at.ed_output.topLeft(), QPoint(422, 66));
     QCOMPARE(at.presetPanels, QPoint(206, 81));
+}
+
+// In the DVD layouts Tab goes through the window as it reads: each stop starts at most a row's
+// slack above the one before: it never goes back up from the bottom.
+void TestEdition::dvdTabOrderReads()
+{
+    for (bool vemra : {false, true}) {
+        const face::Layout& l = face::LayoutOf(true, vemra);
+        QStringList order = face::TabOrder(l);
+        // The menu tabs and the window's buttons close the walk, as in every layout.
+        QCOMPARE(order.mid(order.size() - 2), (QStringList{"minimize", "close"}));
+        order = order.mid(0, order.indexOf(QStringLiteral("dvdfile")) >= 0 ? order.indexOf(QStringLiteral("dvdfile")) : order.size() - 2);
+        for (const char* name : {"lv", "cb_audio", "cb_subtitle", "profiles", "ed_output", "converter"})
+            QVERIFY2(order.contains(QLatin1String(name)), name);
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            const QRect a = face::PlaceOf(l, order[i - 1]), b = face::PlaceOf(l, order[i]);
+            QVERIFY2(b.top() >= a.top() - 12, qPrintable(order[i - 1] + " before " + order[i]));
+        }
+    }
 }
 
 void TestEdition::placeholder_data()
