@@ -1,7 +1,7 @@
 // Rows converting side by side in the real window under Xvfb, with the real register.dat and
 // ffmpeg: with 2 at once, two rows show their own percentage at the same time, both transcoders
-// run below the window's priority (their nice value read from /proc), Pause stops both process
-// groups (state T) and Resume lets them go on, every output is a whole file; a Stop ends both
+// run below the window's priority (their nice value read from /proc), Pause stops both ffmpegs
+// (state T) and Resume lets them go on, every output is a whole file; a Stop ends both
 // jobs with nothing partial left and no process. A failed row converts again on "Retry Failed"
 // without being added again, and its row menu opens the folder its file went to.
 #include "app/Tfm_main.h"
@@ -126,25 +126,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.percentRows() == 2 && w.conversion().batch().runningPids().size() == 2, 60000);
         QVERIFY(fixtures::shoot(w, QStringLiteral("two-at-once.png")));
         const QList<qint64> pids = w.conversion().batch().runningPids();
-        QList<qint64> groups = pids;
+        QList<qint64> ffmpegs;
         for (const qint64 pid : pids) {
             QCOMPARE(standin::niceValue(pid), 10);
             QVERIFY2(ioClassOf(pid).startsWith(QLatin1String("idle")), qPrintable(ioClassOf(pid)));
             QTRY_COMPARE(childrenOf(pid).size(), 1);
             QCOMPARE(standin::niceValue(childrenOf(pid)[0]), 10);  // its ffmpeg too
-            groups.append(childrenOf(pid)[0]);
+            ffmpegs.append(childrenOf(pid)[0]);
         }
         QCOMPARE(standin::niceValue(QCoreApplication::applicationPid()), 0);
 
-        // Pause holds both process groups; Resume lets both go on.
+        // Pause holds both jobs: each ffmpeg stopped, each transcoder waiting but never stopped
+        // (so it still ends with the window); Resume lets both go on.
         c.click(QStringLiteral("pauseconverter"));
-        for (const qint64 pid : groups)
+        for (const qint64 pid : ffmpegs)
             QTRY_COMPARE(standin::processState(pid), QByteArray("T"));
+        for (const qint64 pid : pids)
+            QVERIFY(standin::processState(pid) != "T");
         const int bar = w.form().ProgressBar1->value();
         QTest::qWait(800);
         QCOMPARE(w.form().ProgressBar1->value(), bar);
         c.click(QStringLiteral("pauseconverter"));
-        for (const qint64 pid : groups)
+        for (const qint64 pid : ffmpegs)
             QTRY_VERIFY(standin::processState(pid) != "T");
 
         QTRY_VERIFY_WITH_TIMEOUT(!w.state().IsConverting, 300000);
