@@ -108,6 +108,18 @@ inline bool alive(qint64 pid)
     return close < 0 || s.mid(close + 2, 1) != "Z";
 }
 
+// The children of a process, from /proc (its main thread's list).
+inline QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> kids;
+    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& k : f.readAll().simplified().split(' '))
+            if (!k.isEmpty())
+                kids.append(k.toLongLong());
+    return kids;
+}
+
 // The state letter of a process ("T" when stopped, "Z" a zombie), from /proc; empty when gone.
 inline QByteArray processState(qint64 pid)
 {

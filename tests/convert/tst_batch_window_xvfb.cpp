@@ -37,17 +37,6 @@ bool programBuilt()
            && QFileInfo::exists(ProgramDir + QStringLiteral("skn.skn"));
 }
 
-QList<qint64> childrenOf(qint64 pid)
-{
-    QList<qint64> kids;
-    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& k : f.readAll().simplified().split(' '))
-            if (!k.isEmpty())
-                kids.append(k.toLongLong());
-    return kids;
-}
-
 QStringList captions(const QTreeWidget* lv)
 {
     QStringList c;
@@ -151,7 +140,7 @@ private slots:
         QVERIFY(w.state().IsConverting);
         QVERIFY(w.skin().isObjectToggled(QStringLiteral("pauseconverter")));
         const qint64 pid = w.conversion().batch().process()->processId();
-        const QList<qint64> ffmpeg = childrenOf(pid);
+        const QList<qint64> ffmpeg = standin::childrenOf(pid);
         QCOMPARE(ffmpeg.size(), 1);
         QTRY_COMPARE(standin::processState(ffmpeg[0]), QByteArray("T"));
         QVERIFY(standin::processState(pid) != QByteArray("T"));  // holds its ffmpeg, never stopped itself

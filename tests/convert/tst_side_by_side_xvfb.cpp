@@ -35,17 +35,6 @@ bool programBuilt()
            && QFileInfo::exists(ProgramDir + QStringLiteral("skn.skn"));
 }
 
-QList<qint64> childrenOf(qint64 pid)
-{
-    QList<qint64> kids;
-    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& k : f.readAll().simplified().split(' '))
-            if (!k.isEmpty())
-                kids.append(k.toLongLong());
-    return kids;
-}
-
 // The I/O scheduling class of a process, as ionice reads it.
 QString ioClassOf(qint64 pid)
 {
@@ -130,9 +119,9 @@ private slots:
         for (const qint64 pid : pids) {
             QCOMPARE(standin::niceValue(pid), 10);
             QVERIFY2(ioClassOf(pid).startsWith(QLatin1String("idle")), qPrintable(ioClassOf(pid)));
-            QTRY_COMPARE(childrenOf(pid).size(), 1);
-            QCOMPARE(standin::niceValue(childrenOf(pid)[0]), 10);  // its ffmpeg too
-            ffmpegs.append(childrenOf(pid)[0]);
+            QTRY_COMPARE(standin::childrenOf(pid).size(), 1);
+            QCOMPARE(standin::niceValue(standin::childrenOf(pid)[0]), 10);  // its ffmpeg too
+            ffmpegs.append(standin::childrenOf(pid)[0]);
         }
         QCOMPARE(standin::niceValue(QCoreApplication::applicationPid()), 0);
 
